@@ -1,0 +1,4 @@
+# Built and inspected only: these machines cannot run 32-bit Wine.
+set(MINGW_TRIPLE i686-w64-mingw32)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)

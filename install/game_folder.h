@@ -1,0 +1,11 @@
+#pragma once
+
+#include "system_services.h"
+#include "window_services.h"
+
+// Fills the game folder field from the game's registration (App Paths of nhl2009.exe).
+// A key that does not open leaves the field's text; a non-string value throws EFailure.
+void LocateGameFolder(TTextField &cestaEdit, TSystemServices &system);
+
+// Lets the user pick the game folder; cancel leaves the field as it was.
+void BrowseForGameFolder(TTextField &cestaEdit, TWindowServices &windows);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "system_services.h"
+#include "window_services.h"
+
+// The main window's controls that the install run reads.
+struct TInstallForm {
+  const TTextField &CestaEdit; // the game folder
+  const TItemList &FilesList;  // the payload catalogue
+  const TTextField &StartEdit; // the launch target
+  TWindowHandle Handle;        // owner of the launched script
+};
+
+// Writes every catalogue file to its destination, starts the launch target in the game
+// folder, thanks the user and opens the web page. Failures propagate as EFailure.
+void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServices &windows,
+                const std::wstring &webPageUrl);

@@ -1,0 +1,67 @@
+#include "win32_failure_report.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "failure.h"
+#include "failure_report.h"
+#include "win32_application.h"
+
+namespace {
+using TTaskDialogIndirect = HRESULT(WINAPI *)(const TASKDIALOGCONFIG *, int *, int *, BOOL *);
+
+// comctl32 is no KnownDLL: take it from the system folder (the manifest redirects to version 6).
+TTaskDialogIndirect TaskDialogFunction() {
+  static const auto function = [] {
+    HMODULE comctl = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return comctl ? reinterpret_cast<TTaskDialogIndirect>(
+                        reinterpret_cast<void *>(GetProcAddress(comctl, "TaskDialogIndirect")))
+                  : nullptr;
+  }();
+  return function;
+}
+
+std::wstring Widen(const char *text) {
+  std::wstring wide;
+  for (; *text; ++text)
+    wide += static_cast<unsigned char>(*text);
+  return wide;
+}
+} // namespace
+
+void ShowFailureReport(const std::wstring &message) {
+  const std::wstring text = FailureReportText(message);
+  const TASKDIALOG_BUTTON buttons[] = {{IDOK, L"OK"}, {IDABORT, L"Abort"}};
+  TASKDIALOGCONFIG config{};
+  config.cbSize = sizeof config;
+  config.hwndParent = GetActiveWindow();
+  config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION; // Escape: same as OK
+  config.pszWindowTitle = ApplicationTitle().c_str();
+  config.pszMainIcon = TD_ERROR_ICON;
+  config.pszContent = text.c_str();
+  config.cButtons = ARRAYSIZE(buttons);
+  config.pButtons = buttons;
+  config.nDefaultButton = IDOK;
+  int pressed = IDOK;
+  if (const auto taskDialog = TaskDialogFunction())
+    taskDialog(&config, &pressed, nullptr, nullptr);
+  else
+    pressed = MessageBoxW(config.hwndParent, text.c_str(), config.pszWindowTitle,
+                          MB_ICONERROR | MB_OKCANCEL) == IDCANCEL
+                  ? IDABORT
+                  : IDOK;
+  if (pressed == IDABORT)
+    ExitProcess(0);
+}
+
+void ReportCurrentException() {
+  try {
+    throw;
+  } catch (const EFailure &failure) {
+    ShowFailureReport(failure.Message());
+  } catch (const std::exception &error) {
+    ShowFailureReport(Widen(error.what()));
+  } catch (...) {
+    ShowFailureReport(L"Unknown failure");
+  }
+}

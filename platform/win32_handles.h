@@ -1,0 +1,83 @@
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+// Sole owner of one Win32 handle; Close is the handle kind's release call.
+template <typename THandle, auto Close, THandle Invalid = THandle{}> class TUniqueHandle {
+public:
+  TUniqueHandle() = default;
+  explicit TUniqueHandle(THandle handle) : handle_(handle) {}
+  TUniqueHandle(TUniqueHandle &&other) noexcept : handle_(std::exchange(other.handle_, Invalid)) {}
+  TUniqueHandle &operator=(TUniqueHandle &&other) noexcept {
+    if (this != &other)
+      Reset(std::exchange(other.handle_, Invalid));
+    return *this;
+  }
+  TUniqueHandle(const TUniqueHandle &) = delete;
+  TUniqueHandle &operator=(const TUniqueHandle &) = delete;
+  ~TUniqueHandle() { Reset(); }
+
+  THandle Get() const { return handle_; }
+  explicit operator bool() const { return handle_ != Invalid; }
+  THandle Release() { return std::exchange(handle_, Invalid); }
+  void Reset(THandle handle = Invalid) {
+    if (handle_ != Invalid)
+      Close(handle_);
+    handle_ = handle;
+  }
+
+private:
+  THandle handle_ = Invalid;
+};
+
+namespace handle_detail {
+inline void CloseKey(HKEY key) { RegCloseKey(key); }
+inline void CloseFile(HANDLE file) { CloseHandle(file); }
+inline void FreeModule(HMODULE module) { FreeLibrary(module); }
+inline void DeleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
+inline void DeleteMemoryDc(HDC dc) { DeleteDC(dc); }
+inline void DestroyIconHandle(HICON icon) { DestroyIcon(icon); }
+} // namespace handle_detail
+
+using TUniqueKey = TUniqueHandle<HKEY, handle_detail::CloseKey>;
+// CreateFileW reports failure as INVALID_HANDLE_VALUE, not null.
+using TUniqueFile = TUniqueHandle<HANDLE, handle_detail::CloseFile, INVALID_HANDLE_VALUE>;
+using TUniqueModule = TUniqueHandle<HMODULE, handle_detail::FreeModule>;
+using TUniqueGdiObject = TUniqueHandle<HGDIOBJ, handle_detail::DeleteGdiObject>;
+using TUniqueMemoryDc = TUniqueHandle<HDC, handle_detail::DeleteMemoryDc>;
+using TUniqueIcon = TUniqueHandle<HICON, handle_detail::DestroyIconHandle>;
+
+// Releases a COM interface pointer.
+template <typename TInterface> class TComPtr {
+public:
+  TComPtr() = default;
+  TComPtr(TComPtr &&other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+  TComPtr &operator=(TComPtr &&other) noexcept {
+    if (this != &other) {
+      Reset();
+      ptr_ = std::exchange(other.ptr_, nullptr);
+    }
+    return *this;
+  }
+  TComPtr(const TComPtr &) = delete;
+  TComPtr &operator=(const TComPtr &) = delete;
+  ~TComPtr() { Reset(); }
+
+  TInterface *Get() const { return ptr_; }
+  TInterface *operator->() const { return ptr_; }
+  explicit operator bool() const { return ptr_ != nullptr; }
+  // For functions that return a new reference through an out parameter.
+  TInterface **Put() {
+    Reset();
+    return &ptr_;
+  }
+  void Reset() {
+    if (ptr_)
+      std::exchange(ptr_, nullptr)->Release();
+  }
+
+private:
+  TInterface *ptr_ = nullptr;
+};

@@ -1,0 +1,60 @@
+#include "win32_window.h"
+
+#include "win32_failure_report.h"
+
+TWin32Window::~TWin32Window() {
+  if (hwnd_) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+}
+
+void TWin32Window::CreateNativeWindow(const wchar_t *className, DWORD exStyle, DWORD style,
+                                      const wchar_t *caption, int x, int y, int width, int height,
+                                      HWND owner, HICON icon) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW existing{.cbSize = sizeof existing};
+  if (!GetClassInfoExW(instance, className, &existing)) {
+    WNDCLASSEXW windowClass{.cbSize = sizeof windowClass,
+                            .lpfnWndProc = WindowProc,
+                            .hInstance = instance,
+                            .hIcon = icon,
+                            .hCursor = LoadCursorW(nullptr, IDC_ARROW),
+                            .hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                            .lpszClassName = className,
+                            .hIconSm = icon};
+    RegisterClassExW(&windowClass);
+  }
+  CreateWindowExW(exStyle, className, caption, style, x, y, width, height, owner, nullptr, instance,
+                  this);
+}
+
+LRESULT TWin32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefaultHandling(message, wParam, lParam);
+}
+
+LRESULT TWin32Window::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TWin32Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto *window = static_cast<TWin32Window *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+    window->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+  }
+  auto *window = reinterpret_cast<TWin32Window *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!window)
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  try {
+    if (message == WM_NCDESTROY) {
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      window->hwnd_ = nullptr;
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    return window->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    ReportCurrentException();
+    return 0;
+  }
+}

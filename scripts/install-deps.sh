@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs, from Debian's packages, everything the build, the tests and the demo need.
+set -eu
+packages="cmake ninja-build googletest g++ \
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 \
+  wine64 wine fonts-wine xvfb xdotool imagemagick icoutils x11-utils clang-format"
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+# shellcheck disable=SC2086
+apt-get install -y -qq --no-install-recommends $missing

@@ -1,0 +1,162 @@
+#pragma once
+
+// Stand-alone seams: an in-memory system and a scripted window toolkit that record what the
+// logic asked of them.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "failure.h"
+#include "system_services.h"
+#include "window_services.h"
+
+using TBytes = std::vector<std::byte>;
+
+inline TBytes BytesOf(const std::string &text) {
+  TBytes bytes;
+  for (char c : text)
+    bytes.push_back(static_cast<std::byte>(c));
+  return bytes;
+}
+
+class TFakeTextField : public TTextField {
+public:
+  explicit TFakeTextField(std::wstring text = L"") : text_(std::move(text)) {}
+  std::wstring Text() const override { return text_; }
+  void SetText(const std::wstring &text) override { text_ = text; }
+
+private:
+  std::wstring text_;
+};
+
+class TFakeItemList : public TItemList {
+public:
+  explicit TFakeItemList(std::vector<std::wstring> items) : items_(std::move(items)) {}
+  int Count() const override { return static_cast<int>(items_.size()); }
+  std::wstring Item(int index) const override { return items_.at(index); }
+
+private:
+  std::vector<std::wstring> items_;
+};
+
+struct TRegistryValue {
+  bool isString = true;
+  std::optional<std::wstring> defaultValue; // nothing: no default value
+};
+
+class TFakeSystem : public TSystemServices {
+public:
+  std::set<std::wstring> directories;
+  std::map<std::wstring, TBytes> files;
+  std::map<std::wstring, TBytes> payloads; // by upper-case resource name
+  std::map<std::wstring, TRegistryValue> registry;
+  std::wstring documents = L"C:\\Users\\u\\Documents\\";
+  std::wstring currentDirectory = L"C:\\start";
+  std::vector<std::wstring> calls; // the observable steps, in order
+  int openKeys = 0;
+
+  std::unique_ptr<TRegistryKey> OpenLocalMachineKey(const std::wstring &path) override {
+    calls.push_back(L"open key " + path);
+    const auto found = registry.find(path);
+    if (found == registry.end())
+      return nullptr;
+    return std::make_unique<TKey>(*this, found->second);
+  }
+  std::wstring DocumentsFolder() override {
+    calls.push_back(L"documents");
+    return documents;
+  }
+  bool DirectoryExists(const std::wstring &path) override { return directories.contains(path); }
+  std::unique_ptr<TPayload> OpenPayload(const std::wstring &resourceName) override {
+    std::wstring upper = resourceName;
+    for (wchar_t &c : upper)
+      c = static_cast<wchar_t>(std::towupper(c));
+    const auto found = payloads.find(upper);
+    if (found == payloads.end())
+      throw EFailure(L"Resource \"" + resourceName + L"\" not found");
+    return std::make_unique<TResource>(found->second);
+  }
+  std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path) override {
+    const std::wstring folder = path.substr(0, path.rfind(L'\\'));
+    if (!directories.contains(folder))
+      throw EFailure(L"Unable to create file \"" + path + L"\": The system cannot find the path specified");
+    calls.push_back(L"write " + path);
+    return std::make_unique<TFile>(*this, path);
+  }
+  void ChangeCurrentDirectory(const std::wstring &path) override {
+    if (!directories.contains(path))
+      throw EFailure(L"I/O error: " + path);
+    currentDirectory = path;
+    calls.push_back(L"cd " + path);
+  }
+  void ShellOpen(TWindowHandle, const std::wstring &file) override {
+    calls.push_back(L"shell open " + file + L" in " + currentDirectory);
+  }
+  void OpenUrl(const std::wstring &url) override { calls.push_back(L"open url " + url); }
+
+private:
+  class TKey : public TRegistryKey {
+  public:
+    TKey(TFakeSystem &system, const TRegistryValue &value) : system_(system), value_(value) {
+      ++system_.openKeys;
+    }
+    ~TKey() override { --system_.openKeys; }
+    std::wstring ReadDefaultValue() override {
+      if (!value_.isString)
+        throw EFailure(L"Invalid registry data type: \"\"");
+      return value_.defaultValue.value_or(L"");
+    }
+
+  private:
+    TFakeSystem &system_;
+    TRegistryValue value_;
+  };
+
+  class TResource : public TPayload {
+  public:
+    explicit TResource(const TBytes &bytes) : bytes_(bytes) {}
+    std::span<const std::byte> Bytes() const override { return bytes_; }
+
+  private:
+    const TBytes &bytes_;
+  };
+
+  class TFile : public TOutputFile {
+  public:
+    TFile(TFakeSystem &system, std::wstring path) : system_(system), path_(std::move(path)) {}
+    void Write(std::span<const std::byte> bytes) override { written_.insert(written_.end(), bytes.begin(), bytes.end()); }
+    void Commit() override { system_.files[path_] = written_; }
+
+  private:
+    TFakeSystem &system_;
+    std::wstring path_;
+    TBytes written_;
+  };
+};
+
+struct TMessage {
+  std::wstring caption;
+  std::wstring text;
+  bool operator==(const TMessage &) const = default;
+};
+
+class TFakeWindows : public TWindowServices {
+public:
+  std::vector<TMessage> messages;
+  std::function<void()> onProcessMessages = [] {};
+  std::optional<std::wstring> pickedFolder;
+  int processMessagesCalls = 0;
+
+  void MessageDlg(const std::wstring &caption, const std::wstring &text) override {
+    messages.push_back({caption, text});
+  }
+  void ProcessMessages() override {
+    ++processMessagesCalls;
+    onProcessMessages();
+  }
+  std::optional<std::wstring> SelectDirectory() override { return pickedFolder; }
+};

@@ -1,0 +1,149 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "install_run.h"
+#include "main_window_layout.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::wstring kGame = L"D:\\Games\\NHL 09";
+const std::wstring kDocs = L"C:\\Users\\u\\Documents\\";
+const std::wstring kUrl = L"https://example.org/ZarnikAddons";
+
+std::vector<std::wstring> Catalogue() {
+  return {kForm1Layout.catalogue.begin(), kForm1Layout.catalogue.end()};
+}
+
+class InstallRunTest : public ::testing::Test {
+protected:
+  InstallRunTest() {
+    system.directories = {kGame, kGame + L"\\db", kDocs + L"\\NHL09"};
+    system.documents = kDocs;
+    for (const auto &name : {L"ADDON_INSTALLER23", L"BHIMPORT23", L"DB", L"EXHIBITION", L"EXHIBITION.EXHA",
+                             L"GENBHNHL", L"GFXPAK", L"IMPBIG"})
+      system.payloads[name] = BytesOf("payload of " + std::string(name, name + std::wcslen(name)));
+  }
+
+  void Run() { RunInstall({cestaEdit, filesList, startEdit, &owner}, system, windows, kUrl); }
+
+  std::vector<std::wstring> Writes() const {
+    std::vector<std::wstring> writes;
+    for (const auto &call : system.calls)
+      if (call.starts_with(L"write "))
+        writes.push_back(call.substr(6));
+    return writes;
+  }
+
+  TFakeSystem system;
+  TFakeWindows windows;
+  TFakeTextField cestaEdit{kGame};
+  TFakeItemList filesList{Catalogue()};
+  TFakeTextField startEdit{L"BHimport23.bat"};
+  int owner = 0;
+};
+
+TEST_F(InstallRunTest, WritesTheCatalogueInOrderThenLaunchesThanksAndOpensThePage) {
+  Run();
+  EXPECT_THAT(system.calls,
+              ElementsAre(L"documents", L"write " + kGame + L"\\addon_installer23.bat",
+                          L"write " + kGame + L"\\BHimport23.bat", L"write " + kGame + L"\\db\\db.viv",
+                          L"write " + kDocs + L"\\NHL09\\exhibition.exh",
+                          L"write " + kDocs + L"\\NHL09\\exhibition.exha.tdb",
+                          L"write " + kGame + L"\\genbhnhl.exe", L"write " + kGame + L"\\gfxpak.exe",
+                          L"write " + kGame + L"\\IMPBIG.EXE", L"cd " + kGame,
+                          L"shell open BHimport23.bat in " + kGame, L"open url " + kUrl));
+  EXPECT_THAT(windows.messages,
+              ElementsAre(TMessage{L"Thank you", L"Thanks for Addons install - Zarnik Addons"}));
+  EXPECT_EQ(system.files.at(kGame + L"\\db\\db.viv"), BytesOf("payload of DB"));
+  EXPECT_EQ(system.files.at(kGame + L"\\IMPBIG.EXE"), BytesOf("payload of IMPBIG"));
+  EXPECT_GE(windows.processMessagesCalls, 8); // the window answers between files
+}
+
+TEST_F(InstallRunTest, ASecondRunWritesTheSameBytes) {
+  Run();
+  const auto first = system.files;
+  Run();
+  EXPECT_EQ(system.files, first);
+  EXPECT_EQ(windows.messages.size(), 2u);
+}
+
+TEST_F(InstallRunTest, AMissingOrEmptyFolderIsReportedAndNothingIsWritten) {
+  for (const std::wstring folder : {L"D:\\Nowhere", L""}) {
+    TFakeSystem fresh = system;
+    cestaEdit.SetText(folder);
+    RunInstall({cestaEdit, filesList, startEdit, &owner}, fresh, windows, kUrl);
+    EXPECT_THAT(fresh.calls, IsEmpty()) << folder;
+  }
+  EXPECT_THAT(windows.messages, ElementsAre(TMessage{L"Warging", L"Directory D:\\Nowhere not exist!"},
+                                            TMessage{L"Warging", L"Directory  not exist!"}));
+}
+
+TEST_F(InstallRunTest, AFolderEndingInASeparatorStillWorks) {
+  cestaEdit.SetText(kGame + L"\\");
+  system.directories.insert(kGame + L"\\");
+  system.directories.insert(kGame + L"\\\\db");
+  Run();
+  EXPECT_TRUE(system.files.contains(kGame + L"\\\\db\\db.viv"));
+  EXPECT_TRUE(system.files.contains(kGame + L"\\\\IMPBIG.EXE"));
+  EXPECT_EQ(windows.messages.size(), 1u);
+}
+
+struct TStopCase {
+  const char *what;
+  std::function<void(TFakeSystem &)> breakIt;
+  std::wstring message;
+  std::size_t filesWritten;
+};
+
+TEST_F(InstallRunTest, TheFirstFailureEndsTheRunAndKeepsWhatWasWritten) {
+  const TStopCase cases[] = {
+      {"no db folder", [](TFakeSystem &s) { s.directories.erase(kGame + L"\\db"); },
+       L"Unable to create file \"" + kGame + L"\\db\\db.viv\": The system cannot find the path specified", 2},
+      {"no Documents\\NHL09", [](TFakeSystem &s) { s.directories.erase(kDocs + L"\\NHL09"); },
+       L"Unable to create file \"" + kDocs + L"\\NHL09\\exhibition.exh\": The system cannot find the path specified",
+       3},
+      {"missing resource", [](TFakeSystem &s) { s.payloads.erase(L"GFXPAK"); }, L"Resource \"GFXPAK\" not found",
+       6},
+  };
+  for (const auto &c : cases) {
+    TFakeSystem broken = system;
+    c.breakIt(broken);
+    TFakeWindows quiet;
+    try {
+      RunInstall({cestaEdit, filesList, startEdit, &owner}, broken, quiet, kUrl);
+      ADD_FAILURE() << c.what << ": no failure";
+    } catch (const EFailure &failure) {
+      EXPECT_EQ(failure.Message(), c.message) << c.what;
+    }
+    EXPECT_EQ(broken.files.size(), c.filesWritten) << c.what;
+    EXPECT_THAT(quiet.messages, IsEmpty()) << c.what; // no thank-you
+    EXPECT_EQ(broken.calls.back().rfind(L"open url", 0), std::wstring::npos) << c.what;
+  }
+}
+
+TEST_F(InstallRunTest, AFolderThatVanishesDuringTheRunStopsBeforeTheLaunch) {
+  windows.onProcessMessages = [&] {
+    if (system.files.size() == 8) // the user renames the folder after the last file
+      system.directories.erase(kGame);
+  };
+  Run();
+  EXPECT_EQ(system.files.size(), 8u);
+  EXPECT_THAT(windows.messages, ElementsAre(TMessage{L"Warging", L"Directory " + kGame + L" not exist!"}));
+  EXPECT_EQ(system.currentDirectory, L"C:\\start");
+}
+
+TEST_F(InstallRunTest, LargeFilesAreCopiedWholeWhileTheWindowKeepsAnswering) {
+  TBytes large(5 * (1 << 20) + 123);
+  for (std::size_t i = 0; i < large.size(); ++i)
+    large[i] = static_cast<std::byte>(i * 7);
+  system.payloads[L"DB"] = large;
+  Run();
+  EXPECT_EQ(system.files.at(kGame + L"\\db\\db.viv"), large);
+  EXPECT_GE(windows.processMessagesCalls, 8 + 5);
+}
+
+} // namespace
