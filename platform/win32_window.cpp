@@ -13,16 +13,16 @@ void TWin32Window::CreateNativeWindow(const wchar_t *className, DWORD exStyle, D
                                       const wchar_t *caption, int x, int y, int width, int height,
                                       HWND owner, HICON icon) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW existing{.cbSize = sizeof existing};
-  if (!GetClassInfoExW(instance, className, &existing)) {
-    WNDCLASSEXW windowClass{.cbSize = sizeof windowClass,
-                            .lpfnWndProc = WindowProc,
-                            .hInstance = instance,
-                            .hIcon = icon,
-                            .hCursor = LoadCursorW(nullptr, IDC_ARROW),
-                            .hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
-                            .lpszClassName = className,
-                            .hIconSm = icon};
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  if (!GetClassInfoExW(instance, className, &windowClass)) {
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = className;
+    windowClass.hIconSm = icon;
     RegisterClassExW(&windowClass);
   }
   CreateWindowExW(exStyle, className, caption, style, x, y, width, height, owner, nullptr, instance,
