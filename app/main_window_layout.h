@@ -41,3 +41,6 @@ extern const TForm1Layout kForm1Layout;
 
 // The application title: the caption of the generic failure report.
 inline constexpr std::wstring_view kApplicationTitle = L"InstallZarnik - Risters";
+
+// The package's add-ons web page, opened after an install.
+inline constexpr std::wstring_view kAddonsWebPageUrl = L"https://" ADDONS_WEB_HOST L"/ZarnikAddons";

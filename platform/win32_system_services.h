@@ -1,0 +1,16 @@
+#pragma once
+
+#include "system_services.h"
+
+// The system services over Win32.
+class TWin32SystemServices final : public TSystemServices {
+public:
+  std::unique_ptr<TRegistryKey> OpenLocalMachineKey(const std::wstring &path) override;
+  std::wstring DocumentsFolder() override;
+  bool DirectoryExists(const std::wstring &path) override;
+  std::unique_ptr<TPayload> OpenPayload(const std::wstring &resourceName) override;
+  std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path) override;
+  void ChangeCurrentDirectory(const std::wstring &path) override;
+  void ShellOpen(TWindowHandle owner, const std::wstring &file) override;
+  void OpenUrl(const std::wstring &url) override;
+};
