@@ -2,17 +2,22 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <utility>
 
-// Sole owner of one Win32 handle; Close is the handle kind's release call.
-template <typename THandle, auto Close, THandle Invalid = THandle{}> class TUniqueHandle {
+// Sole owner of one Win32 handle; Close is the handle kind's release call. InvalidValue is the
+// kind's "no handle" value as a number: a pointer such as INVALID_HANDLE_VALUE cannot be a
+// template argument.
+template <typename THandle, auto Close, std::intptr_t InvalidValue = 0> class TUniqueHandle {
+  static THandle Invalid() { return reinterpret_cast<THandle>(InvalidValue); }
+
 public:
   TUniqueHandle() = default;
   explicit TUniqueHandle(THandle handle) : handle_(handle) {}
-  TUniqueHandle(TUniqueHandle &&other) noexcept : handle_(std::exchange(other.handle_, Invalid)) {}
+  TUniqueHandle(TUniqueHandle &&other) noexcept : handle_(std::exchange(other.handle_, Invalid())) {}
   TUniqueHandle &operator=(TUniqueHandle &&other) noexcept {
     if (this != &other)
-      Reset(std::exchange(other.handle_, Invalid));
+      Reset(std::exchange(other.handle_, Invalid()));
     return *this;
   }
   TUniqueHandle(const TUniqueHandle &) = delete;
@@ -20,31 +25,32 @@ public:
   ~TUniqueHandle() { Reset(); }
 
   THandle Get() const { return handle_; }
-  explicit operator bool() const { return handle_ != Invalid; }
-  THandle Release() { return std::exchange(handle_, Invalid); }
-  void Reset(THandle handle = Invalid) {
-    if (handle_ != Invalid)
+  explicit operator bool() const { return handle_ != Invalid(); }
+  THandle Release() { return std::exchange(handle_, Invalid()); }
+  void Reset(THandle handle = Invalid()) {
+    if (handle_ != Invalid())
       Close(handle_);
     handle_ = handle;
   }
 
 private:
-  THandle handle_ = Invalid;
+  THandle handle_ = Invalid();
 };
 
 namespace handle_detail {
 inline void CloseKey(HKEY key) { RegCloseKey(key); }
 inline void CloseFile(HANDLE file) { CloseHandle(file); }
-inline void FreeModule(HMODULE module) { FreeLibrary(module); }
+// FreeModule is a macro of windows.h.
+inline void UnloadModule(HMODULE module) { FreeLibrary(module); }
 inline void DeleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
 inline void DeleteMemoryDc(HDC dc) { DeleteDC(dc); }
 inline void DestroyIconHandle(HICON icon) { DestroyIcon(icon); }
 } // namespace handle_detail
 
 using TUniqueKey = TUniqueHandle<HKEY, handle_detail::CloseKey>;
-// CreateFileW reports failure as INVALID_HANDLE_VALUE, not null.
-using TUniqueFile = TUniqueHandle<HANDLE, handle_detail::CloseFile, INVALID_HANDLE_VALUE>;
-using TUniqueModule = TUniqueHandle<HMODULE, handle_detail::FreeModule>;
+// CreateFileW reports failure as INVALID_HANDLE_VALUE (-1), not null.
+using TUniqueFile = TUniqueHandle<HANDLE, handle_detail::CloseFile, -1>;
+using TUniqueModule = TUniqueHandle<HMODULE, handle_detail::UnloadModule>;
 using TUniqueGdiObject = TUniqueHandle<HGDIOBJ, handle_detail::DeleteGdiObject>;
 using TUniqueMemoryDc = TUniqueHandle<HDC, handle_detail::DeleteMemoryDc>;
 using TUniqueIcon = TUniqueHandle<HICON, handle_detail::DestroyIconHandle>;
