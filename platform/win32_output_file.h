@@ -1,0 +1,10 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "system_services.h"
+
+// Writes to a new temporary file beside path and moves it over path on Commit, so that a failed
+// or abandoned write leaves the destination as it was.
+std::unique_ptr<TOutputFile> CreateWin32OutputFile(const std::wstring &path);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "system_services.h"
+#include "win32_handles.h"
+
+// A registry key opened for reading; closed when destroyed.
+class TWin32RegistryKey final : public TRegistryKey {
+public:
+  explicit TWin32RegistryKey(TUniqueKey key) : key_(std::move(key)) {}
+  std::wstring ReadDefaultValue() override;
+
+private:
+  TUniqueKey key_;
+};

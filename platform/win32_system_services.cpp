@@ -1,0 +1,105 @@
+#include "win32_system_services.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include "failure.h"
+#include "win32_error_text.h"
+#include "win32_handles.h"
+#include "win32_output_file.h"
+#include "win32_registry_key.h"
+
+namespace {
+using TSHGetFolderPathW = HRESULT(WINAPI *)(HWND, int, HANDLE, DWORD, LPWSTR);
+
+// RegOpenKeyEx refuses a sub-key that starts with a separator.
+std::wstring SubKeyOf(const std::wstring &path) { return path.starts_with(L'\\') ? path.substr(1) : path; }
+
+class TWin32Payload final : public TPayload {
+public:
+  explicit TWin32Payload(std::span<const std::byte> bytes) : bytes_(bytes) {}
+  std::span<const std::byte> Bytes() const override { return bytes_; }
+
+private:
+  std::span<const std::byte> bytes_; // resource memory lives as long as the module
+};
+
+std::string AnsiOf(const std::wstring &text) {
+  const int length = static_cast<int>(text.size());
+  std::string ansi(WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.data(), length, ansi.data(), static_cast<int>(ansi.size()), nullptr,
+                      nullptr);
+  return ansi;
+}
+} // namespace
+
+std::unique_ptr<TRegistryKey> TWin32SystemServices::OpenLocalMachineKey(const std::wstring &path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, SubKeyOf(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return nullptr;
+  return std::make_unique<TWin32RegistryKey>(TUniqueKey(key));
+}
+
+std::wstring TWin32SystemServices::DocumentsFolder() {
+  // Looked up at run time in the system folder's shell32, never in the program's folder.
+  const TUniqueModule shell32(LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+  const auto getFolderPath = shell32 ? reinterpret_cast<TSHGetFolderPathW>(reinterpret_cast<void *>(
+                                           GetProcAddress(shell32.Get(), "SHGetFolderPathW")))
+                                     : nullptr;
+  wchar_t folder[MAX_PATH] = {};
+  if (!getFolderPath ||
+      getFolderPath(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder) !=
+          S_OK ||
+      folder[0] == L'\0')
+    return L"";
+  std::wstring path = folder;
+  if (path.back() != L'\\')
+    path += L'\\';
+  return path;
+}
+
+bool TWin32SystemServices::DirectoryExists(const std::wstring &path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return false;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  // A link: what it leads to counts, and a dangling one leads nowhere.
+  const TUniqueFile target(CreateFileW(path.c_str(), 0,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION information{};
+  return target && GetFileInformationByHandle(target.Get(), &information) &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::unique_ptr<TPayload> TWin32SystemServices::OpenPayload(const std::wstring &resourceName) {
+  const HRSRC resource = FindResourceW(nullptr, resourceName.c_str(), RT_RCDATA);
+  const HGLOBAL loaded = resource ? LoadResource(nullptr, resource) : nullptr;
+  const void *data = loaded ? LockResource(loaded) : nullptr;
+  if (!data)
+    throw EFailure(L"Resource \"" + resourceName + L"\" not found");
+  return std::make_unique<TWin32Payload>(
+      std::span(static_cast<const std::byte *>(data), SizeofResource(nullptr, resource)));
+}
+
+std::unique_ptr<TOutputFile> TWin32SystemServices::CreateOutputFile(const std::wstring &path) {
+  return CreateWin32OutputFile(path);
+}
+
+void TWin32SystemServices::ChangeCurrentDirectory(const std::wstring &path) {
+  if (SetCurrentDirectoryW(path.c_str()))
+    return;
+  const DWORD error = GetLastError();
+  throw EFailure(L"Unable to change directory to \"" + path + L"\": " + SystemErrorText(error));
+}
+
+void TWin32SystemServices::ShellOpen(TWindowHandle owner, const std::wstring &file) {
+  ShellExecuteA(static_cast<HWND>(owner), nullptr, AnsiOf(file).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TWin32SystemServices::OpenUrl(const std::wstring &url) {
+  ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
