@@ -1,0 +1,318 @@
+// A stand-in for the person at the screen: finds windows and controls of other programs,
+// reads their texts, clicks, types and answers message boxes. One verb per run; see Usage.
+#include <windows.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "message_box.h"
+#include "output.h"
+#include "user_input.h"
+#include "window_query.h"
+
+namespace {
+using TArgs = std::vector<std::wstring_view>;
+
+constexpr int kDone = 0, kNotFound = 1, kBadUse = 2;
+constexpr DWORD kDefaultTimeoutMs = 10000, kPollMs = 50;
+
+struct TVerb {
+  std::wstring_view name;
+  size_t minArgs, maxArgs;
+  std::wstring_view usage;
+  int (*run)(const TArgs &);
+};
+
+std::wstring Hex(HWND window) {
+  wchar_t text[32];
+  swprintf(text, ARRAYSIZE(text), L"0x%llx",
+           static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(window)));
+  return text;
+}
+
+std::wstring Bool(BOOL value) { return value ? L"true\n" : L"false\n"; }
+
+DWORD TimeoutArg(const TArgs &args, size_t index) {
+  return index < args.size() ? wcstoul(std::wstring(args[index]).c_str(), nullptr, 10) : kDefaultTimeoutMs;
+}
+
+// Polls until found() gives a window, or the time is up.
+template <typename TFind> HWND WaitFor(DWORD timeoutMs, TFind found) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (const HWND window = found())
+      return window;
+    if (GetTickCount64() >= end)
+      return nullptr;
+    Sleep(kPollMs);
+  }
+}
+
+HWND VisibleTopLevel(std::wstring_view classPattern, std::wstring_view caption) {
+  const auto found = FindTopLevel(classPattern, caption);
+  return !found.empty() && IsWindowVisible(found.front()) ? found.front() : nullptr;
+}
+
+int NotFound(std::wstring_view what, std::wstring_view spec) {
+  PrintError(L"driver: no " + std::wstring(what) + L" \"" + std::wstring(spec) + L"\"\n");
+  return kNotFound;
+}
+
+// Runs use(control) on the control named by args[0] (window) and args[index] ("." when absent).
+template <typename TUse> int WithControl(const TArgs &args, size_t index, TUse use) {
+  const HWND window = ResolveWindow(args[0]);
+  if (!window)
+    return NotFound(L"window", args[0]);
+  const std::wstring_view spec = index < args.size() ? args[index] : L".";
+  const HWND control = ResolveControl(window, spec);
+  if (!control)
+    return NotFound(L"control", spec);
+  return use(control);
+}
+
+std::wstring Escaped(std::wstring_view text) {
+  std::wstring escaped;
+  for (const wchar_t c : text)
+    escaped += c == L'\r' ? L"\\r" : c == L'\n' ? L"\\n" : c == L'\t' ? L"\\t" : std::wstring(1, c);
+  return escaped;
+}
+
+RECT RectInParent(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  if (const HWND parent = GetAncestor(window, GA_PARENT); parent && parent != GetDesktopWindow())
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT *>(&rect), 2);
+  return rect;
+}
+
+std::wstring RectText(const RECT &rect) {
+  return std::to_wstring(rect.left) + L" " + std::to_wstring(rect.top) + L" " +
+         std::to_wstring(rect.right - rect.left) + L" " + std::to_wstring(rect.bottom - rect.top);
+}
+
+int ListWindows(const TArgs &) {
+  for (HWND window : FindTopLevel(L"*", L"*"))
+    Print(Hex(window) + L"\t" + ClassOf(window) + L"\t" + (IsWindowVisible(window) ? L"visible" : L"hidden") +
+          L"\t" + Escaped(TextOf(window)) + L"\n");
+  return kDone;
+}
+
+int ListControls(const TArgs &args) {
+  const HWND window = ResolveWindow(args[0]);
+  if (!window)
+    return NotFound(L"window", args[0]);
+  for (HWND child : ChildrenOf(window))
+    Print(Hex(child) + L"\tid=" + std::to_wstring(GetDlgCtrlID(child)) + L"\t" + ClassOf(child) + L"\t" +
+          (IsWindowVisible(child) ? L"visible" : L"hidden") + L"\t" +
+          (IsWindowEnabled(child) ? L"enabled" : L"disabled") + L"\t" + RectText(RectInParent(child)) +
+          L"\t" + Escaped(TextOf(child)) + L"\n");
+  return kDone;
+}
+
+int WaitWindow(const TArgs &args) {
+  const HWND window = WaitFor(TimeoutArg(args, 2), [&] { return VisibleTopLevel(args[0], args[1]); });
+  if (!window)
+    return NotFound(L"visible window", args[1]);
+  Print(Hex(window) + L"\n");
+  return kDone;
+}
+
+int WaitGone(const TArgs &args) {
+  const HWND stillThere = WaitFor(TimeoutArg(args, 1), [&]() -> HWND {
+    const HWND window = ResolveWindow(args[0]);
+    return window && IsWindowVisible(window) ? nullptr : GetDesktopWindow();
+  });
+  if (!stillThere) {
+    PrintError(L"driver: window still shown: \"" + std::wstring(args[0]) + L"\"\n");
+    return kNotFound;
+  }
+  return kDone;
+}
+
+int ReadText(const TArgs &args) {
+  return WithControl(args, 1, [](HWND control) {
+    Print(TextOf(control));
+    return kDone;
+  });
+}
+
+int ListItems(const TArgs &args) {
+  return WithControl(args, 1, [](HWND control) {
+    const auto count = SendMessageW(control, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      std::wstring item(SendMessageW(control, LB_GETTEXTLEN, i, 0) + 1, L'\0');
+      item.resize(SendMessageW(control, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data())));
+      Print(item + L"\n");
+    }
+    return kDone;
+  });
+}
+
+int SetText(const TArgs &args) {
+  return WithControl(args, 1, [&](HWND control) {
+    const std::wstring text(args[2]);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                        5000, &result);
+    return kDone;
+  });
+}
+
+int TypeText(const TArgs &args) {
+  return WithControl(args, 1, [&](HWND control) {
+    Type(control, args[2]);
+    return kDone;
+  });
+}
+
+int Key(const TArgs &args) {
+  return WithControl(args, 1, [&](HWND control) {
+    if (PressKey(control, args[2]))
+      return kDone;
+    PrintError(L"driver: unknown key \"" + std::wstring(args[2]) + L"\"\n");
+    return kBadUse;
+  });
+}
+
+int ClickControl(const TArgs &args) {
+  return WithControl(args, 1, [&](HWND control) {
+    if (args.size() == 4)
+      Click(control, _wtoi(std::wstring(args[2]).c_str()), _wtoi(std::wstring(args[3]).c_str()));
+    else
+      Click(control);
+    return kDone;
+  });
+}
+
+int AskToClose(const TArgs &args) {
+  return WithControl(args, 1, [](HWND window) {
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return kDone;
+  });
+}
+
+int IsEnabled(const TArgs &args) {
+  return WithControl(args, 1, [](HWND control) {
+    Print(Bool(IsWindowEnabled(control)));
+    return kDone;
+  });
+}
+
+int IsVisible(const TArgs &args) {
+  return WithControl(args, 1, [](HWND control) {
+    Print(Bool(IsWindowVisible(control)));
+    return kDone;
+  });
+}
+
+int ClientSize(const TArgs &args) {
+  return WithControl(args, 1, [](HWND control) {
+    RECT client{};
+    GetClientRect(control, &client);
+    Print(std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom) + L"\n");
+    return kDone;
+  });
+}
+
+int Rect(const TArgs &args) {
+  return WithControl(args, 1, [](HWND control) {
+    Print(RectText(RectInParent(control)) + L"\n");
+    return kDone;
+  });
+}
+
+int Style(const TArgs &args) {
+  return WithControl(args, 1, [](HWND control) {
+    wchar_t text[64];
+    swprintf(text, ARRAYSIZE(text), L"0x%08lx 0x%08lx\n",
+             static_cast<unsigned long>(GetWindowLongW(control, GWL_STYLE)),
+             static_cast<unsigned long>(GetWindowLongW(control, GWL_EXSTYLE)));
+    Print(text);
+    return kDone;
+  });
+}
+
+int Resize(const TArgs &args) {
+  const HWND window = ResolveWindow(args[0]);
+  if (!window)
+    return NotFound(L"window", args[0]);
+  const int width = _wtoi(std::wstring(args[1]).c_str()), height = _wtoi(std::wstring(args[2]).c_str());
+  return SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)
+             ? kDone
+             : kNotFound;
+}
+
+int AnswerMessageBox(const TArgs &args) {
+  const HWND dialog = WaitFor(TimeoutArg(args, 2), [&] { return VisibleTopLevel(L"#32770", args[0]); });
+  if (!dialog)
+    return NotFound(L"message box", args[0]);
+  const TMessageBoxView view = ReadMessageBox(dialog);
+  std::wstring buttons;
+  for (const auto &button : view.buttons)
+    buttons += (buttons.empty() ? L"" : L",") + button;
+  Print(L"caption=" + view.caption + L"\nicon=" + view.icon + L"\nbuttons=" + buttons + L"\ntext=" +
+        view.text);
+  if (args.size() < 2 || args[1].empty())
+    return kDone;
+  if (!PressDialogButton(dialog, args[1]))
+    return NotFound(L"button", args[1]);
+  if (WaitFor(TimeoutArg(args, 2), [&] { return IsWindow(dialog) ? nullptr : dialog; }))
+    return kDone;
+  PrintError(L"driver: the box stayed after pressing " + std::wstring(args[1]) + L"\n");
+  return kNotFound;
+}
+
+constexpr std::array kVerbs = {
+    TVerb{L"windows", 0, 0, L"lists the top-level windows: handle, class, shown, caption", ListWindows},
+    TVerb{L"wait-window", 2, 3, L"<class|*> <caption> [ms]: waits for a shown window; prints its handle",
+          WaitWindow},
+    TVerb{L"wait-gone", 1, 2, L"<window> [ms]: waits until the window is hidden or destroyed", WaitGone},
+    TVerb{L"controls", 1, 1, L"<window>: lists the controls: handle, id, class, shown, enabled, rect, text",
+          ListControls},
+    TVerb{L"text", 1, 2, L"<window> [control]: prints the text, unchanged", ReadText},
+    TVerb{L"items", 2, 2, L"<window> <control>: prints a list box's items, one a line", ListItems},
+    TVerb{L"set-text", 3, 3, L"<window> <control> <text>: replaces the text", SetText},
+    TVerb{L"type", 3, 3, L"<window> <control> <text>: types the text", TypeText},
+    TVerb{L"key", 3, 3, L"<window> <control> <enter|escape|space|tab|backspace|char>: presses a key", Key},
+    TVerb{L"click", 2, 4, L"<window> <control> [x y]: clicks (buttons: BM_CLICK; else the mouse)",
+          ClickControl},
+    TVerb{L"close", 1, 1, L"<window>: asks the window to close", AskToClose},
+    TVerb{L"is-enabled", 1, 2, L"<window> [control]: prints true or false", IsEnabled},
+    TVerb{L"is-visible", 1, 2, L"<window> [control]: prints true or false", IsVisible},
+    TVerb{L"client-size", 1, 2, L"<window> [control]: prints WIDTHxHEIGHT", ClientSize},
+    TVerb{
+        L"rect", 1, 2,
+        L"<window> [control]: prints LEFT TOP WIDTH HEIGHT (screen; a control's in its parent's client area)",
+        Rect},
+    TVerb{L"style", 1, 2, L"<window> [control]: prints the window style and extended style, in hex", Style},
+    TVerb{L"resize", 3, 3, L"<window> <width> <height>: gives the window that outer size", Resize},
+    TVerb{L"message-box", 1, 3,
+          L"<caption> [button] [ms]: waits for the box, prints caption=, icon=, buttons=, text= (last, "
+          L"unchanged), then presses the button and waits until the box is gone",
+          AnswerMessageBox},
+};
+
+int Usage() {
+  std::wstring usage = L"usage: driver <verb> <arguments>\n"
+                       L"  <window>: a handle (0x...) or a caption pattern ('*' and '?' wildcards)\n"
+                       L"  [control]: '.' (the window), id=N, class=PATTERN[:N] or [text=]PATTERN\n";
+  for (const auto &verb : kVerbs)
+    usage += L"  " + std::wstring(verb.name) + L" " + std::wstring(verb.usage) + L"\n";
+  PrintError(usage);
+  return kBadUse;
+}
+} // namespace
+
+int wmain(int argc, wchar_t **argv) {
+  if (argc < 2)
+    return Usage();
+  const std::wstring_view name = argv[1];
+  const TArgs args(argv + 2, argv + argc);
+  for (const auto &verb : kVerbs)
+    if (verb.name == name)
+      return args.size() < verb.minArgs || args.size() > verb.maxArgs ? Usage() : verb.run(args);
+  return Usage();
+}

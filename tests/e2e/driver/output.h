@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string_view>
+
+// Writes the text as UTF-8 bytes, unchanged (no line-end translation), so a test can compare
+// texts exactly, "\r\n" included.
+void Print(std::wstring_view text);
+void PrintError(std::wstring_view text);

@@ -1,0 +1,69 @@
+#include "user_input.h"
+
+#include <array>
+#include <cwctype>
+#include <string>
+
+#include "window_query.h"
+
+namespace {
+struct TNamedKey {
+  std::wstring_view name;
+  UINT virtualKey;
+  wchar_t character; // 0: the key types nothing
+};
+
+constexpr std::array kNamedKeys = {
+    TNamedKey{L"enter", VK_RETURN, L'\r'},  TNamedKey{L"escape", VK_ESCAPE, 0x1b},
+    TNamedKey{L"space", VK_SPACE, L' '},    TNamedKey{L"tab", VK_TAB, L'\t'},
+    TNamedKey{L"backspace", VK_BACK, 0x08},
+};
+
+LPARAM KeyData(UINT virtualKey, bool release) {
+  const LPARAM scanCode = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+  LPARAM data = 1 | (scanCode << 16);
+  if (release)
+    data |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
+  return data;
+}
+} // namespace
+
+void Click(HWND control, int x, int y) {
+  if (GlobMatch(L"Button", ClassOf(control), true)) {
+    PostMessageW(control, BM_CLICK, 0, 0);
+    return;
+  }
+  if (x < 0) {
+    RECT client{};
+    GetClientRect(control, &client);
+    x = client.right / 2;
+    y = client.bottom / 2;
+  }
+  const LPARAM point = MAKELPARAM(x, y);
+  PostMessageW(control, WM_MOUSEMOVE, 0, point);
+  PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, point);
+  PostMessageW(control, WM_LBUTTONUP, 0, point);
+}
+
+bool PressKey(HWND control, std::wstring_view key) {
+  TNamedKey pressed{};
+  for (const auto &named : kNamedKeys)
+    if (named.name == key)
+      pressed = named;
+  if (!pressed.virtualKey) {
+    if (key.size() != 1)
+      return false;
+    const SHORT scan = VkKeyScanW(key[0]);
+    pressed = {key, scan == -1 ? 0u : LOBYTE(scan), key[0]};
+  }
+  PostMessageW(control, WM_KEYDOWN, pressed.virtualKey, KeyData(pressed.virtualKey, false));
+  if (pressed.character)
+    PostMessageW(control, WM_CHAR, pressed.character, KeyData(pressed.virtualKey, false));
+  PostMessageW(control, WM_KEYUP, pressed.virtualKey, KeyData(pressed.virtualKey, true));
+  return true;
+}
+
+void Type(HWND control, std::wstring_view text) {
+  for (const wchar_t character : text)
+    PostMessageW(control, WM_CHAR, character, 1);
+}

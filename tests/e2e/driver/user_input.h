@@ -1,0 +1,19 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+// Input as a person would give it, posted so that the driver never waits on the program's
+// handlers (a click that opens a modal box returns at once).
+
+// Buttons get BM_CLICK; any other control the mouse messages of a left click at the point
+// (in its client coordinates; the centre when x is negative).
+void Click(HWND control, int x = -1, int y = -1);
+
+// A named key ("enter", "escape", "space", "tab", "backspace") or one character: key down,
+// character, key up.
+bool PressKey(HWND control, std::wstring_view key);
+
+// Each character as WM_CHAR, as if typed.
+void Type(HWND control, std::wstring_view text);
