@@ -5,3 +5,18 @@
 // The application title: the caption of the generic failure report.
 void SetApplicationTitle(std::wstring title);
 const std::wstring &ApplicationTitle();
+
+// The program runs elevated: no DLL may come from its own or the current folder. Call first.
+void RestrictDllSearchToSystemFolder();
+
+// COM in a single-threaded apartment (the shell's dialogs need it) while this lives.
+class TComApartment {
+public:
+  TComApartment();
+  TComApartment(const TComApartment &) = delete;
+  TComApartment &operator=(const TComApartment &) = delete;
+  ~TComApartment();
+
+private:
+  bool initialised_;
+};

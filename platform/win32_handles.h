@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+
 #include <cstdint>
 #include <utility>
 
@@ -45,6 +47,7 @@ inline void UnloadModule(HMODULE module) { FreeLibrary(module); }
 inline void DeleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
 inline void DeleteMemoryDc(HDC dc) { DeleteDC(dc); }
 inline void DestroyIconHandle(HICON icon) { DestroyIcon(icon); }
+template <typename T> void FreeTaskMemory(T *memory) { CoTaskMemFree(memory); }
 } // namespace handle_detail
 
 using TUniqueKey = TUniqueHandle<HKEY, handle_detail::CloseKey>;
@@ -54,6 +57,8 @@ using TUniqueModule = TUniqueHandle<HMODULE, handle_detail::UnloadModule>;
 using TUniqueGdiObject = TUniqueHandle<HGDIOBJ, handle_detail::DeleteGdiObject>;
 using TUniqueMemoryDc = TUniqueHandle<HDC, handle_detail::DeleteMemoryDc>;
 using TUniqueIcon = TUniqueHandle<HICON, handle_detail::DestroyIconHandle>;
+// Memory that COM or the shell hands over (a path string, an item id list).
+template <typename T> using TUniqueTaskMemory = TUniqueHandle<T *, handle_detail::FreeTaskMemory<T>>;
 
 // Releases a COM interface pointer.
 template <typename TInterface> class TComPtr {

@@ -10,8 +10,8 @@ TWin32Window::~TWin32Window() {
 }
 
 void TWin32Window::CreateNativeWindow(const wchar_t *className, DWORD exStyle, DWORD style,
-                                      const wchar_t *caption, int x, int y, int width, int height,
-                                      HWND owner, HICON icon) {
+                                      const wchar_t *caption, int x, int y, int width, int height, HWND owner,
+                                      HICON icon) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -25,8 +25,7 @@ void TWin32Window::CreateNativeWindow(const wchar_t *className, DWORD exStyle, D
     windowClass.hIconSm = icon;
     RegisterClassExW(&windowClass);
   }
-  CreateWindowExW(exStyle, className, caption, style, x, y, width, height, owner, nullptr, instance,
-                  this);
+  CreateWindowExW(exStyle, className, caption, style, x, y, width, height, owner, nullptr, instance, this);
 }
 
 LRESULT TWin32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -55,6 +54,9 @@ LRESULT CALLBACK TWin32Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam
     return window->HandleMessage(message, wParam, lParam);
   } catch (...) {
     ReportCurrentException();
+    // The report runs a message loop: the window may be gone by now.
+    if (auto *stillThere = reinterpret_cast<TWin32Window *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+      stillThere->AfterFailureReport();
     return 0;
   }
 }

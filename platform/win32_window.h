@@ -16,12 +16,15 @@ public:
 
 protected:
   // Registers className once per process and creates the window with this object behind it.
-  void CreateNativeWindow(const wchar_t *className, DWORD exStyle, DWORD style, const wchar_t *caption,
-                          int x, int y, int width, int height, HWND owner, HICON icon);
+  void CreateNativeWindow(const wchar_t *className, DWORD exStyle, DWORD style, const wchar_t *caption, int x,
+                          int y, int width, int height, HWND owner, HICON icon);
 
   // Handlers override this; unhandled messages go to DefaultHandling.
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Called once the failure report for one of this window's handlers has been dismissed.
+  virtual void AfterFailureReport() noexcept {}
 
 private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

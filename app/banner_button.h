@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "custom_button.h"
+#include "main_window_layout.h"
+#include "win32_handles.h"
+
+// The gradient banner button (BCButton1): two stacked gradients per state, a square border
+// with a light line inside it, and a white caption with a soft shadow.
+class TBannerButton final : public TCustomButton {
+public:
+  explicit TBannerButton(const TBannerAppearance &appearance) : appearance_(appearance) {}
+  void Create(HWND parent, const TControlLayout &layout);
+
+protected:
+  void Paint(HDC dc, TPixelView pixels, TBannerState state) override;
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+  void SetFont(HFONT font);
+  void PaintShadow(TPixelView pixels, const std::wstring &caption, int dpi);
+
+  const TBannerAppearance &appearance_;
+  HFONT font_ = nullptr;         // the parent's, as set by WM_SETFONT
+  TUniqueGdiObject captionFont_; // the same, with ClearType
+  TUniqueGdiObject shadowFont_;  // the same, smoothed in grey, to cast the shadow
+};

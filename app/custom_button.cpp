@@ -1,0 +1,136 @@
+#include "custom_button.h"
+
+#include <windowsx.h>
+
+#include "win32_handles.h"
+
+void TCustomButton::Create(const wchar_t *className, HWND parent, int id, const wchar_t *caption,
+                           DWORD style) {
+  CreateNativeWindow(className, 0, WS_CHILD | style, caption, 0, 0, 0, 0, parent, nullptr);
+  SetWindowLongPtrW(Handle(), GWLP_ID, id);
+}
+
+bool TCustomButton::ShowsFocus() const {
+  return GetFocus() == Handle() && !(SendMessageW(Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+}
+
+TBannerState TCustomButton::State() const {
+  if ((tracking_ && inside_) || spaceDown_)
+    return TBannerState::pressed;
+  if (hover_ && IsWindowEnabled(Handle()))
+    return TBannerState::hover;
+  return TBannerState::normal;
+}
+
+void TCustomButton::SetFlag(bool &flag, bool value) {
+  if (flag != value) {
+    flag = value;
+    InvalidateRect(Handle(), nullptr, FALSE);
+  }
+}
+
+void TCustomButton::Click() {
+  SendMessageW(GetParent(Handle()), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Handle()), BN_CLICKED),
+               reinterpret_cast<LPARAM>(Handle()));
+}
+
+// Drawn off screen into a DIB section, then copied in one go: no flicker.
+void TCustomButton::PaintTo(HDC target) {
+  RECT client;
+  GetClientRect(Handle(), &client);
+  if (client.right <= 0 || client.bottom <= 0)
+    return;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom; // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void *bits = nullptr;
+  const TUniqueGdiObject bitmap(CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  const TUniqueMemoryDc dc(CreateCompatibleDC(target));
+  if (!bitmap || !dc)
+    return;
+  const HGDIOBJ previous = SelectObject(dc.Get(), bitmap.Get());
+  Paint(dc.Get(), {static_cast<std::uint32_t *>(bits), client.right, client.bottom}, State());
+  BitBlt(target, 0, 0, client.right, client.bottom, dc.Get(), 0, 0, SRCCOPY);
+  SelectObject(dc.Get(), previous);
+}
+
+LRESULT TCustomButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+  case WM_PAINT: {
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(Handle(), &paint);
+    PaintTo(dc);
+    EndPaint(Handle(), &paint);
+    return 0;
+  }
+  case WM_PRINTCLIENT:
+    PaintTo(reinterpret_cast<HDC>(wParam));
+    return 0;
+  case WM_ERASEBKGND:
+    return 1;
+  case WM_GETDLGCODE:
+    return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+  case WM_MOUSEMOVE: {
+    if (!hover_) {
+      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+      TrackMouseEvent(&track);
+    }
+    SetFlag(hover_, true);
+    if (tracking_) {
+      RECT client;
+      GetClientRect(Handle(), &client);
+      SetFlag(inside_, PtInRect(&client, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+    }
+    return 0;
+  }
+  case WM_MOUSELEAVE:
+    SetFlag(hover_, false);
+    return 0;
+  case WM_LBUTTONDOWN:
+    SetFocus(Handle());
+    SetCapture(Handle());
+    tracking_ = true;
+    SetFlag(inside_, true);
+    return 0;
+  case WM_LBUTTONUP:
+    if (tracking_) {
+      const bool clicked = inside_;
+      ReleaseCapture(); // WM_CAPTURECHANGED ends the tracking
+      if (clicked)
+        Click();
+    }
+    return 0;
+  case WM_CAPTURECHANGED:
+    tracking_ = false;
+    SetFlag(inside_, false);
+    return 0;
+  case WM_KEYDOWN:
+    if (wParam == VK_SPACE && !(lParam & 0x40000000)) // not a repeat
+      SetFlag(spaceDown_, true);
+    return 0;
+  case WM_KEYUP:
+    if (wParam == VK_SPACE && spaceDown_) {
+      SetFlag(spaceDown_, false);
+      Click();
+    }
+    return 0;
+  case WM_KILLFOCUS:
+    spaceDown_ = false;
+    InvalidateRect(Handle(), nullptr, FALSE);
+    return 0;
+  case WM_SETFOCUS:
+  case WM_ENABLE:
+    InvalidateRect(Handle(), nullptr, FALSE);
+    return 0;
+  case WM_UPDATEUISTATE:
+    InvalidateRect(Handle(), nullptr, FALSE);
+    break;
+  case WM_SETTEXT:
+    InvalidateRect(Handle(), nullptr, FALSE);
+    break;
+  }
+  return DefaultHandling(message, wParam, lParam);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "custom_button.h"
+#include "main_window_layout.h"
+#include "win32_handles.h"
+
+// A flat glyph button (SpeedButton1): only the glyph until the mouse comes over it, then a thin
+// raised edge; sunken while pressed; the disabled half of the glyph when disabled.
+class TSpeedButton final : public TCustomButton {
+public:
+  // glyphId: a bitmap of two square glyphs side by side, normal then disabled, on olive.
+  void Create(HWND parent, const TControlLayout &layout, int glyphId);
+
+protected:
+  void Paint(HDC dc, TPixelView pixels, TBannerState state) override;
+
+private:
+  TUniqueGdiObject glyphs_;
+  int glyphSize_ = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <windows.h>
+
+// Hands a message to its window, with the keyboard handling of a dialog box in its top-level
+// window: Tab and Shift+Tab move the focus, Enter presses the default button, Escape is
+// IDCANCEL, Alt+letter presses the control with that mnemonic.
+void DispatchWithDialogKeys(MSG &message);
+
+// Runs until WM_QUIT; returns its exit code.
+int RunMessageLoop();
+
+// Handles every pending message, then returns without waiting. A WM_QUIT met on the way is
+// left for the outer loop.
+void ProcessPendingMessages();

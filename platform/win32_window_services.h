@@ -1,0 +1,11 @@
+#pragma once
+
+#include "window_services.h"
+
+// The window services over Win32. The folder picker needs COM (see TComApartment).
+class TWin32WindowServices final : public TWindowServices {
+public:
+  void MessageDlg(const std::wstring &caption, const std::wstring &text) override;
+  void ProcessMessages() override;
+  std::optional<std::wstring> SelectDirectory() override;
+};
