@@ -1,0 +1,16 @@
+# cmake -DRC_FILE=payload.rc -DSUMMARY_FILE=out.txt -P payload_summary.cmake
+# Prints, and keeps in SUMMARY_FILE, what the resource script embeds: file, resource name, size, SHA-256.
+file(STRINGS ${RC_FILE} rows REGEX "^[^ ]+ RCDATA \".*\"$")
+set(summary "Payload (${RC_FILE}):\n")
+foreach(row IN LISTS rows)
+  string(REGEX MATCH "^([^ ]+) RCDATA \"(.*)\"$" _ "${row}")
+  set(resource_name ${CMAKE_MATCH_1})
+  set(file_path ${CMAKE_MATCH_2})
+  get_filename_component(file_name ${file_path} NAME)
+  file(SIZE ${file_path} size)
+  file(SHA256 ${file_path} sha256)
+  string(APPEND summary "  ${file_name} -> ${resource_name}, ${size} bytes, SHA-256 ${sha256}\n")
+  string(APPEND summary "    from ${file_path}\n")
+endforeach()
+file(WRITE ${SUMMARY_FILE} "${summary}")
+message("${summary}")
