@@ -1,0 +1,204 @@
+// bench/run.sh's measuring arm, run under Wine beside the program it measures. One verb per run;
+// results are printed as name=value words, one line per measurement.
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "process_windows.h"
+#include "win32_handles.h"
+
+namespace {
+using TUniqueProcess = TUniqueHandle<HANDLE, handle_detail::CloseFile>;
+
+constexpr int kDone = 0, kFailed = 1, kBadUse = 2;
+// Often enough to see a stall of a few milliseconds, rarely enough to leave the installer the CPU.
+constexpr DWORD kPingIntervalMs = 2;
+constexpr DWORD kStartTimeoutMs = 60000;
+
+struct TFailure {
+  std::wstring message;
+};
+
+double NowMs() {
+  static const LONGLONG frequency = [] {
+    LARGE_INTEGER value;
+    QueryPerformanceFrequency(&value);
+    return value.QuadPart;
+  }();
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency);
+}
+
+unsigned long long PeakWorkingSet(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS counters{};
+  if (!GetProcessMemoryInfo(process, &counters, sizeof counters))
+    throw TFailure{L"GetProcessMemoryInfo failed: error " + std::to_wstring(GetLastError())};
+  return counters.PeakWorkingSetSize;
+}
+
+// Waits up to timeoutMs for a shown window; fails early when the process ends first.
+HWND WaitForWindow(HANDLE process, DWORD processId, const std::wstring &caption,
+                   const std::wstring &className, double timeoutMs) {
+  const double start = NowMs();
+  for (;;) {
+    if (const HWND window = FindShownWindow(processId, caption, className))
+      return window;
+    if (WaitForSingleObject(process, 1) == WAIT_OBJECT_0)
+      throw TFailure{L"the program ended before it showed \"" + caption + L"\""};
+    if (NowMs() - start > timeoutMs)
+      throw TFailure{L"no window \"" + caption + L"\" within " + std::to_wstring(timeoutMs / 1000) + L" s"};
+  }
+}
+
+// Blocks until the window's thread handles a message; false when that takes longer than timeoutMs.
+bool Ping(HWND window, DWORD timeoutMs) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+void EndProgram(HANDLE process, HWND window) {
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0)
+    TerminateProcess(process, 1);
+}
+
+// start PROGRAM CAPTION RUNS: from CreateProcess until the window shows, and until it answers a
+// message (its message loop runs); then the peak working set so far. The window is then closed.
+int Start(const std::vector<std::wstring> &args) {
+  const std::wstring &program = args[0], &caption = args[1];
+  const int runs = std::max(1, _wtoi(args[2].c_str()));
+  for (int run = 0; run < runs; ++run) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    std::wstring commandLine = L"\"" + program + L"\"";
+    const double start = NowMs();
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started))
+      throw TFailure{L"cannot start " + program + L": error " + std::to_wstring(GetLastError())};
+    const TUniqueProcess process(started.hProcess), thread(started.hThread);
+    const HWND window = WaitForWindow(process.Get(), started.dwProcessId, caption, L"", kStartTimeoutMs);
+    const double shown = NowMs() - start;
+    if (!Ping(window, kStartTimeoutMs))
+      throw TFailure{L"the window did not answer"};
+    const double answering = NowMs() - start;
+    const unsigned long long peak = PeakWorkingSet(process.Get());
+    EndProgram(process.Get(), window);
+    std::printf("shown_ms=%.1f answering_ms=%.1f peak_working_set=%llu\n", shown, answering, peak);
+    std::fflush(stdout);
+  }
+  return kDone;
+}
+
+// install CAPTION OK_ID BOX_CAPTION LAST_FILE TIMEOUT_S: presses the button OK_ID of the shown window
+// CAPTION and pings that window until a box BOX_CAPTION of its process shows. Prints when LAST_FILE
+// appeared, when the box showed, the longest wait for an answer, and the process's peak working set.
+int Install(const std::vector<std::wstring> &args) {
+  const std::wstring &caption = args[0], &boxCaption = args[2], &lastFile = args[3];
+  const double timeoutMs = 1000.0 * _wtoi(args[4].c_str());
+  const HWND window = FindShownWindow(0, caption);
+  if (!window)
+    throw TFailure{L"no window \"" + caption + L"\""};
+  const HWND button = FindControl(window, _wtoi(args[1].c_str()));
+  if (!button)
+    throw TFailure{L"no control " + args[1] + L" in \"" + caption + L"\""};
+  if (GetFileAttributesW(lastFile.c_str()) != INVALID_FILE_ATTRIBUTES)
+    throw TFailure{lastFile + L" is there before the run"};
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  const TUniqueProcess process(
+      OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE, processId));
+  if (!process)
+    throw TFailure{L"cannot open the window's process: error " + std::to_wstring(GetLastError())};
+
+  const double start = NowMs();
+  PostMessageW(button, BM_CLICK, 0, 0);
+  double written = -1, longest = 0;
+  long pings = 0;
+  for (;;) {
+    const double sent = NowMs();
+    if (!Ping(window, static_cast<DWORD>(timeoutMs)))
+      throw TFailure{L"the window answered nothing for " + std::to_wstring(timeoutMs / 1000) + L" s"};
+    longest = std::max(longest, NowMs() - sent);
+    ++pings;
+    if (written < 0 && GetFileAttributesW(lastFile.c_str()) != INVALID_FILE_ATTRIBUTES)
+      written = NowMs() - start;
+    if (FindShownWindow(processId, boxCaption, L"#32770"))
+      break;
+    if (WaitForSingleObject(process.Get(), kPingIntervalMs) == WAIT_OBJECT_0)
+      throw TFailure{L"the program ended during the run"};
+    if (NowMs() - start > timeoutMs)
+      throw TFailure{L"no box \"" + boxCaption + L"\" within " + std::to_wstring(timeoutMs / 1000) + L" s"};
+  }
+  const double box = NowMs() - start;
+  if (written < 0)
+    throw TFailure{lastFile + L" was not written before the box showed"};
+  std::printf("written_ms=%.1f box_ms=%.1f longest_unanswered_ms=%.1f pings=%ld peak_working_set=%llu\n",
+              written, box, longest, pings, PeakWorkingSet(process.Get()));
+  return kDone;
+}
+
+// copy FOLDER FILE...: the system's own copy (CopyFileW, what the command interpreter's copy does) of
+// each file into FOLDER, timed as a whole.
+int Copy(const std::vector<std::wstring> &args) {
+  const std::wstring &folder = args[0];
+  unsigned long long bytes = 0;
+  const double start = NowMs();
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::wstring &source = args[i];
+    const std::wstring target = folder + L"\\" + source.substr(source.find_last_of(L"\\/") + 1);
+    if (!CopyFileW(source.c_str(), target.c_str(), FALSE))
+      throw TFailure{L"cannot copy " + source + L": error " + std::to_wstring(GetLastError())};
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data);
+    bytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  }
+  std::printf("copy_ms=%.1f bytes=%llu\n", NowMs() - start, bytes);
+  return kDone;
+}
+
+struct TVerb {
+  const wchar_t *name;
+  std::size_t minArgs, maxArgs;
+  int (*run)(const std::vector<std::wstring> &);
+};
+
+constexpr TVerb kVerbs[] = {
+    {L"start", 3, 3, Start},
+    {L"install", 5, 5, Install},
+    {L"copy", 2, SIZE_MAX, Copy},
+};
+
+int Usage() {
+  std::fputws(L"usage: probe start PROGRAM CAPTION RUNS\n"
+              L"       probe install CAPTION OK_ID BOX_CAPTION LAST_FILE TIMEOUT_S\n"
+              L"       probe copy FOLDER FILE...\n",
+              stderr);
+  return kBadUse;
+}
+} // namespace
+
+int wmain(int argc, wchar_t **argv) {
+  if (argc < 2)
+    return Usage();
+  const std::vector<std::wstring> args(argv + 2, argv + argc);
+  for (const TVerb &verb : kVerbs) {
+    if (std::wstring(verb.name) != argv[1])
+      continue;
+    if (args.size() < verb.minArgs || args.size() > verb.maxArgs)
+      return Usage();
+    try {
+      return verb.run(args);
+    } catch (const TFailure &failure) {
+      std::fwprintf(stderr, L"probe %ls: %ls\n", verb.name, failure.message.c_str());
+      return kFailed;
+    }
+  }
+  return Usage();
+}
