@@ -1,0 +1,74 @@
+#include <windows.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "win32_system_services.h"
+
+namespace {
+class TFoldersTest : public testing::Test {
+protected:
+  TScratchFolder folder_;
+  TCurrentDirectoryKeeper keeper_;
+  TWin32SystemServices system_;
+};
+
+TEST_F(TFoldersTest, DocumentsFolderExistsAndEndsWithOneSeparator) {
+  const std::wstring documents = system_.DocumentsFolder();
+  ASSERT_GE(documents.size(), 4u) << testing::PrintToString(documents);
+  EXPECT_EQ(documents.back(), L'\\');
+  EXPECT_NE(documents[documents.size() - 2], L'\\');
+  EXPECT_TRUE(system_.DirectoryExists(documents));
+}
+
+TEST_F(TFoldersTest, DirectoryExistsOnlyForDirectories) {
+  WriteBytes(folder_ / L"nhl2009.exe", "exe");
+  ASSERT_TRUE(CreateDirectoryW((folder_ / L"NHL 09").c_str(), nullptr));
+  const struct {
+    std::wstring path;
+    bool exists;
+  } cases[] = {
+      {folder_ / L"NHL 09", true},
+      {folder_ / L"NHL 09\\", true},
+      {folder_ / L"nhl 09", true},
+      {folder_ / L"nhl2009.exe", false},
+      {folder_ / L"missing", false},
+      {folder_ / L"nhl2009.exe\\db", false},
+      {L"", false},
+      {folder_ / L"NHL 09\\\\..", true},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(system_.DirectoryExists(c.path), c.exists) << testing::PrintToString(c.path);
+}
+
+TEST_F(TFoldersTest, DirectoryExistsFollowsLinks) {
+  ASSERT_TRUE(CreateDirectoryW((folder_ / L"target").c_str(), nullptr));
+  const std::wstring link = folder_ / L"link";
+  const std::wstring dangling = folder_ / L"dangling";
+  CreateSymbolicLinkW(link.c_str(), (folder_ / L"target").c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
+  CreateSymbolicLinkW(dangling.c_str(), (folder_ / L"gone").c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
+  // Wine 8 reports success but creates no link; Windows needs the right to create links.
+  if ((GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) == 0 ||
+      GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "this system created no symbolic link";
+  EXPECT_TRUE(system_.DirectoryExists(link));
+  EXPECT_FALSE(system_.DirectoryExists(dangling));
+}
+
+TEST_F(TFoldersTest, ChangeCurrentDirectoryEntersFolder) {
+  system_.ChangeCurrentDirectory(folder_.Path());
+  EXPECT_EQ(CurrentDirectory(), folder_.Path());
+}
+
+TEST_F(TFoldersTest, ChangeCurrentDirectoryFailureCarriesTheReason) {
+  const std::wstring before = CurrentDirectory();
+  const std::wstring missing = folder_ / L"missing";
+  const std::wstring message = FailureMessageOf([&] { system_.ChangeCurrentDirectory(missing); });
+  const std::wstring prefix = L"Unable to change directory to \"" + missing + L"\": ";
+  EXPECT_TRUE(message.starts_with(prefix)) << testing::PrintToString(message);
+  EXPECT_GT(message.size(), prefix.size()) << "no reason given";
+  EXPECT_EQ(CurrentDirectory(), before);
+}
+} // namespace

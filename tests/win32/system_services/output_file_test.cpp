@@ -1,0 +1,154 @@
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "win32_error_text.h"
+#include "win32_handles.h"
+#include "win32_system_services.h"
+
+namespace {
+using TNames = std::set<std::wstring>;
+
+std::span<const std::byte> BytesOf(const std::string &text) { return std::as_bytes(std::span(text)); }
+
+std::wstring CreateFailure(const std::wstring &destination, DWORD error) {
+  return L"Unable to create file \"" + destination + L"\": " + SystemErrorText(error);
+}
+
+class TOutputFileTest : public testing::Test {
+protected:
+  explicit TOutputFileTest(const std::wstring &parent = L"") : folder_(parent) {}
+
+  void WriteWhole(const std::wstring &path, const std::vector<std::string> &chunks) {
+    const auto file = system_.CreateOutputFile(path);
+    for (const std::string &chunk : chunks)
+      file->Write(BytesOf(chunk));
+    file->Commit();
+  }
+
+  TScratchFolder folder_;
+  const std::wstring destination_ = folder_ / L"db.viv";
+  TWin32SystemServices system_;
+};
+
+TEST_F(TOutputFileTest, CommitReplacesExistingFileWholly) {
+  WriteBytes(destination_, "an older and longer content");
+  WriteWhole(destination_, {"new ", "bytes"});
+  EXPECT_EQ(ReadBytes(destination_), "new bytes");
+  EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
+}
+
+TEST_F(TOutputFileTest, CommitCreatesFileWithExactBytes) {
+  std::string bytes(3 << 20, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>(i * 7 + i / 251);
+  WriteWhole(destination_, {bytes.substr(0, 1000), "", bytes.substr(1000)});
+  EXPECT_EQ(ReadBytes(destination_), bytes);
+  EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
+}
+
+TEST_F(TOutputFileTest, NothingWrittenGivesEmptyFile) {
+  WriteBytes(destination_, "old");
+  WriteWhole(destination_, {});
+  EXPECT_EQ(ReadBytes(destination_), "");
+}
+
+TEST_F(TOutputFileTest, PathReachesSystemUnchanged) {
+  // The Documents folder ends in "\", so the catalogue's paths there hold a doubled separator.
+  WriteWhole(folder_.Path() + L"\\\\db.viv", {"bytes"});
+  EXPECT_EQ(ReadBytes(destination_), "bytes");
+  EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
+}
+
+TEST_F(TOutputFileTest, UncommittedFileLeavesDestinationAsItWas) {
+  WriteBytes(destination_, "old");
+  system_.CreateOutputFile(destination_)->Write(BytesOf("new"));
+  EXPECT_EQ(ReadBytes(destination_), "old");
+  EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
+}
+
+TEST_F(TOutputFileTest, UncommittedFileCreatesNothing) {
+  system_.CreateOutputFile(destination_)->Write(BytesOf("new"));
+  EXPECT_EQ(folder_.Names(), TNames{});
+}
+
+TEST_F(TOutputFileTest, MissingFolderFails) {
+  const std::wstring path = folder_ / L"db\\db.viv";
+  EXPECT_EQ(FailureMessageOf([&] { WriteWhole(path, {"bytes"}); }),
+            CreateFailure(path, ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(folder_.Names(), TNames{});
+}
+
+TEST_F(TOutputFileTest, ReadOnlyDestinationFailsAndStays) {
+  WriteBytes(destination_, "old");
+  ASSERT_TRUE(SetFileAttributesW(destination_.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(FailureMessageOf([&] { WriteWhole(destination_, {"new"}); }),
+            CreateFailure(destination_, ERROR_ACCESS_DENIED));
+  EXPECT_EQ(ReadBytes(destination_), "old");
+  EXPECT_NE(GetFileAttributesW(destination_.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
+}
+
+TEST_F(TOutputFileTest, FolderInTheWayFailsAndStays) {
+  ASSERT_TRUE(CreateDirectoryW(destination_.c_str(), nullptr));
+  EXPECT_EQ(FailureMessageOf([&] { WriteWhole(destination_, {"new"}); }),
+            CreateFailure(destination_, ERROR_ACCESS_DENIED));
+  EXPECT_NE(GetFileAttributesW(destination_.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
+}
+
+TEST_F(TOutputFileTest, DestinationInUseFailsAndStays) {
+  WriteBytes(destination_, "old");
+  {
+    const TUniqueFile holder(CreateFileW(destination_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+    const std::wstring message = FailureMessageOf([&] { WriteWhole(destination_, {"new"}); });
+    // Windows names a sharing violation or a denied access, depending on the version.
+    const std::wstring prefix = L"Unable to create file \"" + destination_ + L"\": ";
+    EXPECT_TRUE(message == prefix + SystemErrorText(ERROR_SHARING_VIOLATION) ||
+                message == prefix + SystemErrorText(ERROR_ACCESS_DENIED))
+        << testing::PrintToString(message);
+  }
+  EXPECT_EQ(ReadBytes(destination_), "old");
+  EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
+}
+
+// The folder of a volume of 1 MiB that the test run mounts (see small-volume.sh), or "".
+std::wstring SmallVolume() {
+  const wchar_t *folder = _wgetenv(L"INSTALLZARNIK_SMALL_VOLUME");
+  if (!folder || !*folder)
+    return L"";
+  std::wstring path = folder;
+  for (wchar_t &c : path)
+    if (c == L'/')
+      c = L'\\';
+  ULARGE_INTEGER total{};
+  if (!GetDiskFreeSpaceExW(path.c_str(), nullptr, &total, nullptr) || total.QuadPart > (8u << 20))
+    return L"";
+  return path;
+}
+
+class TFullDiskTest : public TOutputFileTest {
+protected:
+  TFullDiskTest() : TOutputFileTest(SmallVolume()) {}
+  void SetUp() override {
+    if (SmallVolume().empty())
+      GTEST_SKIP() << "no small volume mounted (mounting a tmpfs needs root)";
+  }
+};
+
+TEST_F(TFullDiskTest, FullDiskFailsAndLeavesOldFile) {
+  WriteBytes(destination_, "old");
+  const std::string chunk(64 << 10, 'x');
+  EXPECT_EQ(FailureMessageOf([&] { WriteWhole(destination_, std::vector<std::string>(32, chunk)); }),
+            CreateFailure(destination_, ERROR_DISK_FULL));
+  EXPECT_EQ(ReadBytes(destination_), "old");
+  EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
+}
+} // namespace

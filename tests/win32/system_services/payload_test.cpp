@@ -1,0 +1,56 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "win32_system_services.h"
+
+namespace {
+std::string TextOf(std::span<const std::byte> bytes) {
+  return {reinterpret_cast<const char *>(bytes.data()), bytes.size()};
+}
+
+// payload/script.txt and payload/bytes.bin.
+const std::string kScriptText = "@echo off\necho Stand-in import script\n";
+
+std::string ExpectedBytes() {
+  std::string bytes;
+  for (int round = 0; round < 2; ++round)
+    for (int value = 0; value < 256; ++value)
+      bytes += static_cast<char>(value);
+  return bytes;
+}
+
+struct TPayloadCase {
+  const char *label;
+  const wchar_t *name;
+  std::string expected;
+};
+
+void PrintTo(const TPayloadCase &c, std::ostream *os) { *os << c.label; }
+
+class TPayloadTest : public testing::TestWithParam<TPayloadCase> {
+protected:
+  TWin32SystemServices system_;
+};
+
+TEST_P(TPayloadTest, FindsResourceInAnyLetterCase) {
+  const auto payload = system_.OpenPayload(GetParam().name);
+  EXPECT_EQ(TextOf(payload->Bytes()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TPayloadTest,
+                         testing::Values(TPayloadCase{"AsStored", L"BHIMPORT23", kScriptText},
+                                         TPayloadCase{"LowerCase", L"bhimport23", kScriptText},
+                                         TPayloadCase{"DottedAsStored", L"EXHIBITION.EXHA", ExpectedBytes()},
+                                         TPayloadCase{"DottedMixedCase", L"Exhibition.Exha",
+                                                      ExpectedBytes()}),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+TEST(TPayloadLookupTest, MissingResourceFailsWithItsName) {
+  TWin32SystemServices system;
+  // A name that only starts like a stored one is no match either.
+  for (const std::wstring name : {L"EXHIBITION", L"exhibition.exh", L"DB", L""})
+    EXPECT_EQ(FailureMessageOf([&] { system.OpenPayload(name); }), L"Resource \"" + name + L"\" not found");
+}
+} // namespace

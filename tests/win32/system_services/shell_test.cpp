@@ -1,0 +1,87 @@
+#include <windows.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "win32_handles.h"
+#include "win32_system_services.h"
+
+namespace {
+// cmd runs the script in its own console window; give it time to start.
+constexpr DWORD kProcessStartTimeoutMs = 20000;
+
+std::wstring SystemFolder() {
+  wchar_t buffer[MAX_PATH];
+  return std::wstring(buffer, GetSystemDirectoryW(buffer, MAX_PATH));
+}
+
+// True when text survives the trip through the system's ANSI code page.
+bool InAnsiCodePage(const std::wstring &text) {
+  BOOL lossy = FALSE;
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, nullptr, 0, nullptr, &lossy);
+  return !lossy;
+}
+
+class TShellTest : public testing::Test {
+protected:
+  TScratchFolder folder_;
+  TCurrentDirectoryKeeper keeper_;
+  TWin32SystemServices system_;
+};
+
+struct TScriptCase {
+  const char *label;
+  const wchar_t *name;
+};
+
+void PrintTo(const TScriptCase &c, std::ostream *os) { *os << c.label; }
+
+class TShellOpenTest : public TShellTest, public testing::WithParamInterface<TScriptCase> {};
+
+// The script is opened by a relative name, as the install does, so it must run from the
+// current directory.
+TEST_P(TShellOpenTest, RunsScriptInCurrentDirectory) {
+  const std::wstring script = GetParam().name;
+  if (!InAnsiCodePage(script))
+    GTEST_SKIP() << "the name is not in this system's ANSI code page";
+  WriteBytes(folder_ / script, "@echo ran> ran.txt\r\n");
+  ASSERT_TRUE(SetCurrentDirectoryW(folder_.Path().c_str()));
+  system_.ShellOpen(nullptr, script);
+  EXPECT_TRUE(WaitForFile(folder_ / L"ran.txt", kProcessStartTimeoutMs));
+}
+
+// "\u20ac" (euro) is 0x80 in code page 1252: a name must go through the code page, not be cut
+// to its low byte.
+INSTANTIATE_TEST_SUITE_P(Names, TShellOpenTest,
+                         testing::Values(TScriptCase{"Plain", L"BHimport23.bat"},
+                                         TScriptCase{"WithBlank", L"import script.bat"},
+                                         TScriptCase{"WithEuro", L"import \u20ac.bat"}),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(TShellTest, OpenUrlHandsTheAddressToItsHandler) {
+  // A URL scheme of the test's own, whose handler writes the address it receives to a file.
+  const std::wstring classes = L"SOFTWARE\\Classes\\izsystest";
+  const std::wstring received = folder_ / L"url.txt";
+  HKEY created = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, (classes + L"\\shell\\open\\command").c_str(), 0, nullptr, 0,
+                      KEY_ALL_ACCESS, nullptr, &created, nullptr) != ERROR_SUCCESS)
+    GTEST_SKIP() << "registering a URL scheme needs administrator rights";
+  const TUniqueKey command(created);
+  const std::wstring line = L"\"" + SystemFolder() + L"\\cmd.exe\" /c echo %1> \"" + received + L"\"";
+  RegSetValueExW(command.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(line.c_str()),
+                 static_cast<DWORD>((line.size() + 1) * sizeof(wchar_t)));
+  HKEY scheme = nullptr;
+  RegOpenKeyExW(HKEY_LOCAL_MACHINE, classes.c_str(), 0, KEY_SET_VALUE, &scheme);
+  const TUniqueKey schemeKey(scheme);
+  RegSetValueExW(scheme, L"URL Protocol", 0, REG_SZ, reinterpret_cast<const BYTE *>(L""), sizeof(wchar_t));
+
+  system_.OpenUrl(L"izsystest://example.org/ZarnikAddons");
+
+  const bool ran = WaitForFile(received, kProcessStartTimeoutMs);
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, classes.c_str());
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(ReadBytes(received), "izsystest://example.org/ZarnikAddons\r\n");
+}
+} // namespace

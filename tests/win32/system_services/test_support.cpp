@@ -1,0 +1,85 @@
+#include <windows.h>
+
+#include "test_support.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "failure.h"
+#include "win32_handles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::wstring NewFolderIn(const fs::path &parent) {
+  static std::atomic<unsigned> counter;
+  const fs::path folder =
+      parent / (L"iz-sys-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++));
+  fs::create_directories(folder);
+  return folder.wstring();
+}
+} // namespace
+
+TScratchFolder::TScratchFolder(const std::wstring &parent)
+    : path_(NewFolderIn(parent.empty() ? fs::temp_directory_path() : fs::path(parent))) {}
+
+TScratchFolder::~TScratchFolder() {
+  std::error_code error;
+  // Read-only entries would refuse to go.
+  for (const auto &entry : fs::recursive_directory_iterator(path_, error))
+    SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+  fs::remove_all(path_, error);
+}
+
+std::set<std::wstring> TScratchFolder::Names() const {
+  std::set<std::wstring> names;
+  for (const auto &entry : fs::directory_iterator(path_))
+    names.insert(entry.path().filename().wstring());
+  return names;
+}
+
+std::wstring CurrentDirectory() {
+  wchar_t buffer[MAX_PATH];
+  const DWORD length = GetCurrentDirectoryW(MAX_PATH, buffer);
+  return std::wstring(buffer, length < MAX_PATH ? length : 0);
+}
+
+TCurrentDirectoryKeeper::TCurrentDirectoryKeeper() : start_(CurrentDirectory()) {}
+
+TCurrentDirectoryKeeper::~TCurrentDirectoryKeeper() { SetCurrentDirectoryW(start_.c_str()); }
+
+void WriteBytes(const std::wstring &path, const std::string &bytes) {
+  std::ofstream file(fs::path(path), std::ios::binary);
+  file << bytes;
+  ASSERT_TRUE(file.good()) << "cannot write the test file";
+}
+
+std::string ReadBytes(const std::wstring &path) {
+  std::ifstream file(fs::path(path), std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::wstring FailureMessageOf(const std::function<void()> &action) {
+  try {
+    action();
+  } catch (const EFailure &failure) {
+    return failure.Message();
+  }
+  ADD_FAILURE() << "no failure";
+  return L"";
+}
+
+bool WaitForFile(const std::wstring &path, DWORD timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  // Opening with no sharing succeeds once the writer has closed the file.
+  while (!TUniqueFile(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr))) {
+    if (GetTickCount64() > deadline)
+      return false;
+    Sleep(50);
+  }
+  return true;
+}
