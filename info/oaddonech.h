@@ -1,5 +1,6 @@
 #pragma once
 
+#include "win32_handles.h"
 #include "win32_window.h"
 
 // The add-ons information window: the package's notes in a rich-text view. Created hidden at
@@ -7,7 +8,22 @@
 class TOAddonechForm : public TWin32Window {
 public:
   TOAddonechForm();
+  ~TOAddonechForm() override;
 
   // Shows the window with owner disabled and returns when the window is closed.
   void ShowModal(HWND owner);
+
+private:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void LoadNotes();
+  void RunModalLoop();
+  void FormActivate(WPARAM activation);
+  void BitBtn1Click();
+  void Close();
+
+  TUniqueGdiObject font_; // the controls' font, released after the window
+  HWND RichMemo1 = nullptr;
+  HWND BitBtn1 = nullptr;
+  HWND focusedControl_ = nullptr; // given the focus back when the window is activated again
+  bool closeRequested_ = false;
 };
