@@ -2,6 +2,9 @@
 
 #include "failure.h"
 #include "oaddonech_layout.h"
+#include "win32_dpi.h"
+#include "win32_error_text.h"
+#include "win32_message_loop.h"
 
 #include <richedit.h>
 
@@ -14,52 +17,45 @@ namespace {
 constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN; // resizable, all title-bar buttons
 constexpr DWORD kFormExStyle = 0;
 
-std::wstring WithErrorCode(const std::wstring &text) {
-  return text + L" (error " + std::to_wstring(GetLastError()) + L").";
+[[noreturn]] void FailWithLastError(const std::wstring &what) {
+  const DWORD error = GetLastError();
+  throw EFailure(what + L": " + SystemErrorText(error));
 }
 
-// The rich-text control's library stays loaded for the program's lifetime. Windows does not
-// always take it from system32, and the program runs elevated: load it from there only.
-void LoadRichEditLibrary() {
-  static const TUniqueModule library = [] {
-    TUniqueModule module(LoadLibraryExW(L"msftedit.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-    if (!module)
-      throw EFailure(WithErrorCode(L"Unable to load the rich-text control msftedit.dll"));
-    return module;
-  }();
+// The rich-text control's library is not one that Windows always takes from system32, and the
+// program runs elevated: it is loaded from system32 only.
+TUniqueModule LoadRichEditLibrary() {
+  constexpr wchar_t kName[] = L"msftedit.dll";
+  TUniqueModule library(LoadLibraryExW(kName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+  if (!library && GetLastError() == ERROR_INVALID_PARAMETER) {
+    // Windows 7 without its loader update lacks the flag: name the file in system32 instead.
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length > 0 && length < MAX_PATH)
+      library.Reset(LoadLibraryExW((std::wstring(folder, length) + L'\\' + kName).c_str(), nullptr,
+                                   LOAD_WITH_ALTERED_SEARCH_PATH));
+  }
+  if (!library)
+    FailWithLastError(L"Unable to load " + std::wstring(kName));
+  return library;
 }
 
-int ScreenDpi() {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi;
-}
-
-// The system's message font. A DPI-aware process gets it at the system density, which is the
-// density the layout is scaled to.
-TUniqueGdiObject CreateMessageFont() {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-    throw EFailure(WithErrorCode(L"Unable to read the system's message font"));
-  TUniqueGdiObject font(CreateFontIndirectW(&metrics.lfMessageFont));
-  if (!font)
-    throw EFailure(WithErrorCode(L"Unable to create the message font"));
-  return font;
-}
+// Loaded once, when the window is first built, and kept for the program's lifetime.
+void EnsureRichEditLoaded() { static const TUniqueModule library = LoadRichEditLibrary(); }
 
 HWND CreateControl(HWND form, DWORD exStyle, const wchar_t *className, DWORD style,
-                   const TOAddonechLayout::TControl &control, HFONT font) {
-  const auto &[left, top, width, height] = control.bounds;
+                   const TOAddonechLayout::TControl &control) {
   const HWND handle = CreateWindowExW(exStyle, className, std::wstring(control.caption).c_str(),
-                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, left, top, width, height,
-                                      form, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 0, 0, form,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
                                       GetModuleHandleW(nullptr), nullptr);
   if (!handle)
-    throw EFailure(WithErrorCode(L"Unable to create the control " + std::wstring(className)));
-  SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    FailWithLastError(L"Unable to create the control " + std::wstring(className));
   return handle;
+}
+
+void Place(HWND control, const TOAddonechLayout::TBox &box) {
+  SetWindowPos(control, nullptr, box.left, box.top, box.width, box.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 struct TResourceReader {
@@ -80,25 +76,21 @@ DWORD CALLBACK ReadResourceChunk(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, L
 } // namespace
 
 TOAddonechForm::TOAddonechForm() {
-  LoadRichEditLibrary();
-  const int dpi = ScreenDpi();
-  const TOAddonechLayout layout = ScaledOAddonechLayout(dpi);
-  RECT frame{0, 0, layout.clientWidth, layout.clientHeight};
-  AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+  EnsureRichEditLoaded();
+  // The design position is on the primary monitor, whose density is the system's.
+  const TOAddonechLayout layout = ScaledOAddonechLayout(SystemDpi());
   CreateNativeWindow(L"TOAddonechForm", kFormExStyle, kFormStyle, std::wstring(layout.caption).c_str(),
-                     layout.left, layout.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                     nullptr);
+                     layout.left, layout.top, 0, 0, nullptr, nullptr);
   if (!Handle())
-    throw EFailure(WithErrorCode(L"Unable to create the window \"" + std::wstring(layout.caption) + L"\""));
-  font_ = CreateMessageFont();
-  const auto font = static_cast<HFONT>(font_.Get());
+    FailWithLastError(L"Unable to create the window \"" + std::wstring(layout.caption) + L"\"");
   // No horizontal scrolling: the text wraps at the view's width. The vertical scroll bar comes
-  // and goes with the text's height. ES_WANTRETURN keeps Enter for new lines even though the
-  // modal loop gives the window dialog-style keyboard handling.
+  // and goes with the text's height. ES_WANTRETURN keeps Enter for new lines, as the modal loop
+  // gives the window a dialog's keys.
   RichMemo1 = CreateControl(Handle(), WS_EX_CLIENTEDGE, MSFTEDIT_CLASS,
                             ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_WANTRETURN | WS_VSCROLL,
-                            layout.RichMemo1, font);
-  BitBtn1 = CreateControl(Handle(), 0, L"BUTTON", BS_PUSHBUTTON, layout.BitBtn1, font);
+                            layout.RichMemo1);
+  BitBtn1 = CreateControl(Handle(), 0, L"BUTTON", BS_PUSHBUTTON, layout.BitBtn1);
+  ApplyDensity(DpiForWindow(Handle()));
   SendMessageW(RichMemo1, EM_SETTARGETDEVICE, 0, 0);
   SendMessageW(RichMemo1, EM_SETZOOM, 0, 0); // zoom factor 1
   LoadNotes();
@@ -110,7 +102,24 @@ TOAddonechForm::~TOAddonechForm() {
     DestroyWindow(Handle());
 }
 
+// Window size, control places and the button's font for a density. The text view keeps the
+// document's own fonts.
+void TOAddonechForm::ApplyDensity(int dpi) {
+  const TOAddonechLayout layout = ScaledOAddonechLayout(dpi);
+  TUniqueGdiObject font = CreateMessageFont(dpi);
+  SendMessageW(BitBtn1, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+  font_ = std::move(font);
+  Place(RichMemo1, layout.RichMemo1.bounds);
+  Place(BitBtn1, layout.BitBtn1.bounds);
+  const SIZE window =
+      WindowSizeForClient({layout.clientWidth, layout.clientHeight}, kFormStyle, kFormExStyle, dpi);
+  SetWindowPos(Handle(), nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TOAddonechForm::LoadNotes() {
+  // The control's default character format is bold: a plain font first, so that nothing the
+  // document leaves unset comes out bold.
+  SendMessageW(RichMemo1, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
   const wchar_t *name = kOAddonechLayout.notesResource;
   const HMODULE module = GetModuleHandleW(nullptr);
   const HRSRC resource = FindResourceW(module, name, RT_RCDATA);
@@ -125,8 +134,10 @@ void TOAddonechForm::LoadNotes() {
 }
 
 void TOAddonechForm::ShowModal(HWND owner) {
-  // Owned while shown: it stays above its owner and keeps out of the taskbar.
+  // Owned while shown: it stays above its owner, keeps out of the taskbar and shows its icon.
   SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  for (const WPARAM size : {ICON_BIG, ICON_SMALL})
+    SendMessageW(Handle(), WM_SETICON, size, owner ? SendMessageW(owner, WM_GETICON, size, 0) : 0);
   const bool ownerWasEnabled = owner && !EnableWindow(owner, FALSE);
   closeRequested_ = false;
   ShowWindow(Handle(), SW_SHOW);
@@ -148,11 +159,7 @@ void TOAddonechForm::RunModalLoop() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    // Tab, Escape and Enter as in a dialog.
-    if (!IsDialogMessageW(Handle(), &message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
+    DispatchWithDialogKeys(message);
   }
 }
 
@@ -173,10 +180,17 @@ LRESULT TOAddonechForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     }
     break;
-  case WM_NEXTDLGCTL: // Tab in the rich-text view, which keeps dialog-style keys
+  case WM_NEXTDLGCTL: // Tab in the text view, which takes a dialog's keys
     SetFocus(GetNextDlgTabItem(Handle(), GetFocus(), wParam != 0));
     return 0;
-  case WM_CLOSE: // title bar, Alt+F4, Escape in the rich-text view
+  case WM_DPICHANGED: {
+    ApplyDensity(HIWORD(wParam));
+    const RECT *suggested = reinterpret_cast<const RECT *>(lParam);
+    SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+  }
+  case WM_CLOSE: // title bar, Alt+F4, Escape in the text view
     Close();
     return 0;
   }

@@ -15,13 +15,14 @@ public:
 
 private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void ApplyDensity(int dpi);
   void LoadNotes();
   void RunModalLoop();
   void FormActivate(WPARAM activation);
   void BitBtn1Click();
   void Close();
 
-  TUniqueGdiObject font_; // the controls' font, released after the window
+  TUniqueGdiObject font_; // the button's font, released after the window
   HWND RichMemo1 = nullptr;
   HWND BitBtn1 = nullptr;
   HWND focusedControl_ = nullptr; // given the focus back when the window is activated again

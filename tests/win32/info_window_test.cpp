@@ -136,12 +136,18 @@ TEST_F(InfoWindow, ShowsTheNotesLineByLine) {
   EXPECT_EQ(WindowText(RichMemo1()).substr(0, 23), L"ZARNIK ROSTER 2023-2024");
 }
 
-TEST_F(InfoWindow, WholeTextIsNinePointSegoeUiInBlack) {
-  SendMessageW(RichMemo1(), EM_SETSEL, 0, -1);
+// The character format of the whole text; a mask bit set means all of the text agrees on it.
+CHARFORMAT2W WholeTextFormat(HWND richEdit) {
+  SendMessageW(richEdit, EM_SETSEL, 0, -1);
   CHARFORMAT2W format{};
   format.cbSize = sizeof format;
-  SendMessageW(RichMemo1(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-  // A mask bit set means the whole selection agrees on that property.
+  SendMessageW(richEdit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+  SendMessageW(richEdit, EM_SETSEL, 0, 0);
+  return format;
+}
+
+void ExpectNinePointSegoeUiInBlack(HWND richEdit) {
+  const CHARFORMAT2W format = WholeTextFormat(richEdit);
   for (const DWORD property :
        std::initializer_list<DWORD>{CFM_FACE, CFM_SIZE, CFM_BOLD, CFM_ITALIC, CFM_COLOR, CFM_CHARSET})
     EXPECT_TRUE(format.dwMask & property) << "mixed property " << std::hex << property;
@@ -153,6 +159,8 @@ TEST_F(InfoWindow, WholeTextIsNinePointSegoeUiInBlack) {
   EXPECT_FALSE(format.dwEffects & CFE_AUTOCOLOR);
   EXPECT_EQ(format.bCharSet, EASTEUROPE_CHARSET);
 }
+
+TEST_F(InfoWindow, WholeTextIsNinePointSegoeUiInBlack) { ExpectNinePointSegoeUiInBlack(RichMemo1()); }
 
 // --- Controls and their settings ---
 
@@ -287,6 +295,25 @@ INSTANTIATE_TEST_SUITE_P(Sizes, InfoWindowResized,
                          testing::Values(TResize{"Larger", 150, 100}, TResize{"Smaller", -600, -300}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(InfoWindow, DensityChangeRescalesTheLayoutButNotTheText) {
+  constexpr int kDpi = 72; // below any real screen's, so that the window fits whatever the screen
+  const TOAddonechLayout layout = ScaledOAddonechLayout(kDpi);
+  RECT suggested{40, 30, 500, 400};
+  SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(kDpi, kDpi), reinterpret_cast<LPARAM>(&suggested));
+  RECT client, frame;
+  GetClientRect(form.Handle(), &client);
+  GetWindowRect(form.Handle(), &frame);
+  // The window is sized for the new density's frame, but a change sent by hand leaves the frame
+  // as the monitor draws it: the client area can be off by the difference.
+  EXPECT_NEAR(client.right, layout.clientWidth, 8);
+  EXPECT_NEAR(client.bottom, layout.clientHeight, 8);
+  EXPECT_EQ(frame.left, suggested.left);
+  EXPECT_EQ(frame.top, suggested.top);
+  ExpectRectIs(RichMemo1(), layout.RichMemo1.bounds);
+  ExpectRectIs(BitBtn1(), layout.BitBtn1.bounds);
+  ExpectNinePointSegoeUiInBlack(RichMemo1());
+}
+
 // --- Modal use ---
 
 // Runs actions from inside whichever message loop is running, in the order posted. A modal loop
@@ -416,6 +443,21 @@ TEST_F(InfoWindowModal, ReopeningShowsTheSameWindowWithEarlierEdits) {
   ASSERT_TRUE(driver.ShowModalEnds(form, owner));
   EXPECT_EQ(form.Handle(), before);
   EXPECT_TRUE(textWhenReopened.starts_with(L"Edited. ZARNIK ROSTER 2023-2024\r\n"));
+}
+
+TEST_F(InfoWindowModal, ShowsTheOwnersIcon) {
+  const HICON icon = LoadIconW(nullptr, IDI_INFORMATION);
+  SendMessageW(owner, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(owner, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  LRESULT smallIcon = 0, bigIcon = 0;
+  driver.Post([&] {
+    smallIcon = SendMessageW(form.Handle(), WM_GETICON, ICON_SMALL, 0);
+    bigIcon = SendMessageW(form.Handle(), WM_GETICON, ICON_BIG, 0);
+  });
+  PostMessageW(BitBtn1(), BM_CLICK, 0, 0);
+  ASSERT_TRUE(driver.ShowModalEnds(form, owner));
+  EXPECT_EQ(smallIcon, reinterpret_cast<LRESULT>(icon));
+  EXPECT_EQ(bigIcon, reinterpret_cast<LRESULT>(icon));
 }
 
 TEST_F(InfoWindowModal, OwnerDisabledBeforeStaysDisabled) {
