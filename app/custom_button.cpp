@@ -121,7 +121,11 @@ LRESULT TCustomButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     spaceDown_ = false;
     InvalidateRect(Handle(), nullptr, FALSE);
     return 0;
-  case WM_SETFOCUS:
+  case WM_SETFOCUS: // told to the parent, as a push button with BS_NOTIFY does
+    SendMessageW(GetParent(Handle()), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Handle()), BN_SETFOCUS),
+                 reinterpret_cast<LPARAM>(Handle()));
+    InvalidateRect(Handle(), nullptr, FALSE);
+    return 0;
   case WM_ENABLE:
     InvalidateRect(Handle(), nullptr, FALSE);
     return 0;

@@ -1,0 +1,27 @@
+// InstallZarnik: the program's entry.
+#include <windows.h>
+
+#include "form1.h"
+#include "main_window_layout.h"
+#include "oaddonech.h"
+#include "win32_application.h"
+#include "win32_message_loop.h"
+#include "win32_system_services.h"
+#include "win32_window_services.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+  RestrictDllSearchToSystemFolder();
+  const TComApartment com; // for the folder picker, for the program's lifetime
+  SetApplicationTitle(std::wstring(kApplicationTitle));
+  // Density scaling: the manifest makes the program per-monitor aware; each window scales its
+  // 120 DPI layout to its monitor's density.
+
+  TWin32SystemServices system;
+  TWin32WindowServices windows;
+  TForm1 form1(system, windows); // runs FormCreate; first created, so the main window
+  TOAddonechForm addonsForm;     // hidden until the banner is pressed
+  form1.SetAddonsForm(addonsForm);
+  form1.Show(showCommand);
+  RunMessageLoop();
+  return 0;
+}
