@@ -1,5 +1,6 @@
 // A stand-in for the person at the screen: finds windows and controls of other programs,
-// reads their texts, clicks, types and answers message boxes. One verb per run; see Usage.
+// reads their texts, clicks, types and answers message boxes. One verb per run, or many through
+// "serve"; see Usage.
 #include <windows.h>
 
 #include <array>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "message_box.h"
-#include "output.h"
+#include "standard_streams.h"
 #include "user_input.h"
 #include "window_query.h"
 
@@ -235,12 +236,20 @@ int Style(const TArgs &args) {
   });
 }
 
-int Resize(const TArgs &args) {
+int Move(const TArgs &args) {
   const HWND window = ResolveWindow(args[0]);
   if (!window)
     return NotFound(L"window", args[0]);
-  const int width = _wtoi(std::wstring(args[1]).c_str()), height = _wtoi(std::wstring(args[2]).c_str());
-  return SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)
+  if (args.size() == 4) {
+    PrintError(L"driver: move takes a width and a height, or neither\n");
+    return kBadUse;
+  }
+  int numbers[4] = {};
+  for (size_t i = 1; i < args.size(); ++i)
+    numbers[i - 1] = _wtoi(std::wstring(args[i]).c_str());
+  const UINT keepSize = args.size() == 3 ? SWP_NOSIZE : 0;
+  return SetWindowPos(window, nullptr, numbers[0], numbers[1], numbers[2], numbers[3],
+                      keepSize | SWP_NOZORDER | SWP_NOACTIVATE)
              ? kDone
              : kNotFound;
 }
@@ -288,7 +297,7 @@ constexpr std::array kVerbs = {
         L"<window> [control]: prints LEFT TOP WIDTH HEIGHT (screen; a control's in its parent's client area)",
         Rect},
     TVerb{L"style", 1, 2, L"<window> [control]: prints the window style and extended style, in hex", Style},
-    TVerb{L"resize", 3, 3, L"<window> <width> <height>: gives the window that outer size", Resize},
+    TVerb{L"move", 3, 5, L"<window> <left> <top> [<width> <height>]: moves (and sizes) the window", Move},
     TVerb{L"message-box", 1, 3,
           L"<caption> [button] [ms]: waits for the box, prints caption=, icon=, buttons=, text= (last, "
           L"unchanged), then presses the button and waits until the box is gone",
@@ -296,23 +305,48 @@ constexpr std::array kVerbs = {
 };
 
 int Usage() {
-  std::wstring usage = L"usage: driver <verb> <arguments>\n"
+  std::wstring usage = L"usage: driver <verb> <arguments>, or driver serve\n"
                        L"  <window>: a handle (0x...) or a caption pattern ('*' and '?' wildcards)\n"
                        L"  [control]: '.' (the window), id=N, class=PATTERN[:N] or [text=]PATTERN\n";
   for (const auto &verb : kVerbs)
     usage += L"  " + std::wstring(verb.name) + L" " + std::wstring(verb.usage) + L"\n";
+  usage += L"  serve: runs the verbs of standard input, one a line, its arguments separated by tabs; after\n"
+           L"         each verb's output comes the character 0x1E and the verb's exit code on its own line\n";
   PrintError(usage);
   return kBadUse;
+}
+
+int Run(const std::vector<std::wstring> &words) {
+  if (words.empty())
+    return Usage();
+  const TArgs args(words.begin() + 1, words.end());
+  for (const auto &verb : kVerbs)
+    if (verb.name == words.front())
+      return args.size() < verb.minArgs || args.size() > verb.maxArgs ? Usage() : verb.run(args);
+  return Usage();
+}
+
+// A test runs many verbs against one program; one driver process saves a Wine start for each.
+int Serve() {
+  std::wstring line;
+  while (ReadLine(line)) {
+    std::vector<std::wstring> words;
+    for (size_t start = 0;;) {
+      const size_t tab = line.find(L'\t', start);
+      words.push_back(line.substr(start, tab - start));
+      if (tab == std::wstring::npos)
+        break;
+      start = tab + 1;
+    }
+    const int code = Run(words);
+    Print(L"\x1e" + std::to_wstring(code) + L"\n");
+  }
+  return kDone;
 }
 } // namespace
 
 int wmain(int argc, wchar_t **argv) {
-  if (argc < 2)
-    return Usage();
-  const std::wstring_view name = argv[1];
-  const TArgs args(argv + 2, argv + argc);
-  for (const auto &verb : kVerbs)
-    if (verb.name == name)
-      return args.size() < verb.minArgs || args.size() > verb.maxArgs ? Usage() : verb.run(args);
-  return Usage();
+  if (argc == 2 && std::wstring_view(argv[1]) == L"serve")
+    return Serve();
+  return Run(std::vector<std::wstring>(argv + 1, argv + argc));
 }

@@ -1,0 +1,53 @@
+#!/bin/bash
+# The folder field at start-up, from what the game's setup registered, and the browse button.
+. "$(dirname "$0")/lib/e2e.sh"
+e2e_begin game-folder
+
+# value type | registered value | field at start-up | failure report first ("" for none)
+while IFS='|' read -r type value field failure; do
+  timeout 60 "$W" reg delete "$APP_PATHS_KEY" /f </dev/null >/dev/null 2>&1 || true
+  case $type in
+  none) ;;
+  'key only') wine_reg add "$APP_PATHS_KEY" /f ;;
+  *) wine_reg add "$APP_PATHS_KEY" /ve /t "$type" /d "$value" /f ;;
+  esac
+  app_start
+  if [ -n "$failure" ]; then
+    message_box "$APP_TITLE" OK
+    check_eq "failure report for a $type value" "$failure$FAILURE_TAIL" "$BOX_TEXT"
+  fi
+  wait_main_window
+  check_eq "field for $type \"$value\"" "$field" "$(drv text "$MAIN" "$CESTA_EDIT")"
+  close_app
+done <<'CASES'
+REG_SZ|C:\Program Files (x86)\EA Sports\NHL 09\nhl2009.exe|C:\Program Files (x86)\EA Sports\NHL 09|
+none||H:\Origin\NHL 09|
+REG_DWORD|1|H:\Origin\NHL 09|Invalid registry data type: "".
+REG_SZ|C:\Games\NHL 09\NHL2009.EXE|C:\Games\NHL 09\NHL2009.EXE|
+key only|||
+REG_EXPAND_SZ|%ProgramFiles%\NHL 09\nhl2009.exe|%ProgramFiles%\NHL 09|
+REG_SZ|D:\nhl2009.exe\Hry\Žárník NHL 09\nhl2009.exe|D:\Hry\Žárník NHL 09|
+CASES
+
+# The browse button: Cancel keeps the field, a confirmed folder replaces it. The picker's
+# controls (file name field 1152, Open 1, Cancel 2) are Wine's; Windows lays it out otherwise.
+picked='C:\games\Picked NHL 09'
+mkdir -p "$C_DRIVE/games/Picked NHL 09"
+app_start
+wait_main_window
+before=$(drv text "$MAIN" "$CESTA_EDIT")
+for answer in cancel confirm; do
+  drv click "$MAIN" "$FOLDER_BUTTON"
+  picker=$(drv wait-window '#32770' '*' "$WAIT_MS" | tr -d '\r\n') || die "no folder picker"
+  if [ $answer = confirm ]; then
+    drv set-text "$picker" id=1152 "$picked"
+    drv click "$picker" id=1
+  else
+    drv click "$picker" id=2
+  fi
+  drv wait-gone "$picker" "$WAIT_MS" || die "the folder picker stayed"
+  expected=$before
+  [ $answer = confirm ] && expected=$picked
+  check_eq "field after $answer in the folder picker" "$expected" "$(drv text "$MAIN" "$CESTA_EDIT")"
+done
+close_app
