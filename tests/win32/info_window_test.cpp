@@ -60,6 +60,14 @@ void ExpectRectIs(HWND child, const TOAddonechLayout::TBox &box) {
 
 bool HasStyle(HWND window, LONG_PTR style) { return (GetWindowLongPtrW(window, GWL_STYLE) & style) == style; }
 
+// Windows caps a window at a little more than the screen: a window at that cap may have been cut.
+bool AtScreenCap(HWND window) {
+  RECT frame;
+  GetWindowRect(window, &frame);
+  return frame.right - frame.left >= GetSystemMetrics(SM_CXMAXTRACK) ||
+         frame.bottom - frame.top >= GetSystemMetrics(SM_CYMAXTRACK);
+}
+
 std::wstring WindowText(HWND window) {
   wchar_t text[256] = {};
   GetWindowTextW(window, text, 256);
@@ -258,6 +266,8 @@ TEST_F(InfoWindow, IsPlacedAndSizedForTheScreenDensity) {
   RECT client, frame;
   GetClientRect(form.Handle(), &client);
   GetWindowRect(form.Handle(), &frame);
+  if (AtScreenCap(form.Handle()))
+    GTEST_SKIP() << "the screen is too small for the window at this density";
   EXPECT_EQ(client.right, layout.clientWidth);
   EXPECT_EQ(client.bottom, layout.clientHeight);
   EXPECT_EQ(frame.left, layout.left);
@@ -278,6 +288,8 @@ class InfoWindowResized : public InfoWindow, public testing::WithParamInterface<
 
 TEST_P(InfoWindowResized, ControlsKeepTheirPlaceAndSize) {
   const TOAddonechLayout layout = ScaledOAddonechLayout(ScreenDpi());
+  if (GetParam().dx > 0 && AtScreenCap(form.Handle()))
+    GTEST_SKIP() << "the screen is too small to enlarge the window at this density";
   RECT before, after;
   GetWindowRect(form.Handle(), &before);
   const int width =
@@ -295,23 +307,33 @@ INSTANTIATE_TEST_SUITE_P(Sizes, InfoWindowResized,
                          testing::Values(TResize{"Larger", 150, 100}, TResize{"Smaller", -600, -300}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+void SendDensityChange(HWND window, int dpi, RECT suggested) {
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+// Away to a density below any real screen's, and back. The frame stays as the monitor draws it,
+// so only the way back can show the window's size.
 TEST_F(InfoWindow, DensityChangeRescalesTheLayoutButNotTheText) {
-  constexpr int kDpi = 72; // below any real screen's, so that the window fits whatever the screen
-  const TOAddonechLayout layout = ScaledOAddonechLayout(kDpi);
-  RECT suggested{40, 30, 500, 400};
-  SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(kDpi, kDpi), reinterpret_cast<LPARAM>(&suggested));
-  RECT client, frame;
-  GetClientRect(form.Handle(), &client);
+  const TOAddonechLayout small = ScaledOAddonechLayout(72);
+  SendDensityChange(form.Handle(), 72, {40, 30, 500, 400});
+  RECT frame;
   GetWindowRect(form.Handle(), &frame);
-  // The window is sized for the new density's frame, but a change sent by hand leaves the frame
-  // as the monitor draws it: the client area can be off by the difference.
-  EXPECT_NEAR(client.right, layout.clientWidth, 8);
-  EXPECT_NEAR(client.bottom, layout.clientHeight, 8);
-  EXPECT_EQ(frame.left, suggested.left);
-  EXPECT_EQ(frame.top, suggested.top);
+  EXPECT_EQ(frame.left, 40);
+  EXPECT_EQ(frame.top, 30);
+  ExpectRectIs(RichMemo1(), small.RichMemo1.bounds);
+  ExpectRectIs(BitBtn1(), small.BitBtn1.bounds);
+  ExpectNinePointSegoeUiInBlack(RichMemo1());
+
+  const TOAddonechLayout layout = ScaledOAddonechLayout(ScreenDpi());
+  SendDensityChange(form.Handle(), ScreenDpi(), {0, 0, 100, 100});
   ExpectRectIs(RichMemo1(), layout.RichMemo1.bounds);
   ExpectRectIs(BitBtn1(), layout.BitBtn1.bounds);
-  ExpectNinePointSegoeUiInBlack(RichMemo1());
+  if (AtScreenCap(form.Handle()))
+    GTEST_SKIP() << "the screen is too small for the window at this density";
+  RECT client;
+  GetClientRect(form.Handle(), &client);
+  EXPECT_EQ(client.right, layout.clientWidth);
+  EXPECT_EQ(client.bottom, layout.clientHeight);
 }
 
 // --- Modal use ---
