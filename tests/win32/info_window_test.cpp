@@ -1,7 +1,7 @@
 // The add-ons information window, in process: its notes, look, layout and modal behaviour.
-#include "dpi_scale.h"
 #include "oaddonech.h"
 #include "oaddonech_layout.h"
+#include "win32_dpi.h"
 
 #include <gtest/gtest.h>
 #include <richedit.h>
@@ -15,13 +15,6 @@
 #include <vector>
 
 namespace {
-
-int ScreenDpi() {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi;
-}
 
 std::wstring RichText(HWND richEdit) {
   GETTEXTLENGTHEX lengthQuery{GTL_USECRLF | GTL_NUMCHARS, 1200};
@@ -262,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::to_string(info.param.dpi) + "dpi"; });
 
 TEST_F(InfoWindow, IsPlacedAndSizedForTheScreenDensity) {
-  const TOAddonechLayout layout = ScaledOAddonechLayout(ScreenDpi());
+  const TOAddonechLayout layout = ScaledOAddonechLayout(SystemDpi());
   RECT client, frame;
   GetClientRect(form.Handle(), &client);
   GetWindowRect(form.Handle(), &frame);
@@ -287,7 +280,7 @@ void PrintTo(const TResize &resize, std::ostream *out) { *out << resize.name; }
 class InfoWindowResized : public InfoWindow, public testing::WithParamInterface<TResize> {};
 
 TEST_P(InfoWindowResized, ControlsKeepTheirPlaceAndSize) {
-  const TOAddonechLayout layout = ScaledOAddonechLayout(ScreenDpi());
+  const TOAddonechLayout layout = ScaledOAddonechLayout(SystemDpi());
   if (GetParam().dx > 0 && AtScreenCap(form.Handle()))
     GTEST_SKIP() << "the screen is too small to enlarge the window at this density";
   RECT before, after;
@@ -324,8 +317,8 @@ TEST_F(InfoWindow, DensityChangeRescalesTheLayoutButNotTheText) {
   ExpectRectIs(BitBtn1(), small.BitBtn1.bounds);
   ExpectNinePointSegoeUiInBlack(RichMemo1());
 
-  const TOAddonechLayout layout = ScaledOAddonechLayout(ScreenDpi());
-  SendDensityChange(form.Handle(), ScreenDpi(), {0, 0, 100, 100});
+  const TOAddonechLayout layout = ScaledOAddonechLayout(SystemDpi());
+  SendDensityChange(form.Handle(), SystemDpi(), {0, 0, 100, 100});
   ExpectRectIs(RichMemo1(), layout.RichMemo1.bounds);
   ExpectRectIs(BitBtn1(), layout.BitBtn1.bounds);
   if (AtScreenCap(form.Handle()))
