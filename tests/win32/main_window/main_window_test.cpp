@@ -1,0 +1,266 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dpi_scale.h"
+#include "fakes.h"
+#include "form1.h"
+#include "payload_catalogue.h"
+#include "win32_dpi.h"
+#include "win32_message_loop.h"
+
+namespace {
+
+const std::wstring kAppPathsKey = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\nhl2009.exe";
+const std::wstring kGame = L"C:\\Games\\NHL 09";
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[512] = L"";
+  SendMessageW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+RECT ClientRectOf(HWND child) {
+  RECT rect;
+  GetWindowRect(child, &rect);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT *>(&rect), 2);
+  return rect;
+}
+
+// A form over an in-memory system; the window it leaves behind is destroyed with the form and
+// its quit message dropped, so each test starts with an empty queue.
+class MainWindowTest : public ::testing::Test {
+protected:
+  void TearDown() override {
+    form.reset();
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+      ;
+  }
+
+  HWND MakeForm() {
+    form = std::make_unique<TForm1>(system, windows);
+    form->Show(SW_SHOWNORMAL);
+    SetForegroundWindow(form->Handle());
+    return form->Handle();
+  }
+  HWND Item(int id) const { return GetDlgItem(form->Handle(), id); }
+  void Click(int id) const {
+    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Item(id)));
+  }
+  int Dpi() const { return DpiForWindow(form->Handle()); }
+
+  TFakeSystem system;
+  TFakeWindows windows;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(MainWindowTest, ControlsStandAtTheirScaledPlacesWithTheirCaptions) {
+  const HWND window = MakeForm();
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, ScaleToDpi(kForm1Layout.clientWidth, Dpi()));
+  EXPECT_EQ(client.bottom, ScaleToDpi(kForm1Layout.clientHeight, Dpi()));
+  EXPECT_EQ(TextOf(window), kForm1Layout.caption);
+
+  for (const TControlLayout *control : kForm1Layout.Controls()) {
+    SCOPED_TRACE(control->id);
+    const HWND child = Item(control->id);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(TextOf(child), control->text);
+    EXPECT_EQ(IsWindowVisible(child) != FALSE, control->visible);
+    const RECT rect = ClientRectOf(child);
+    EXPECT_EQ(rect.left, ScaleToDpi(control->bounds.left, Dpi()));
+    EXPECT_EQ(rect.top, ScaleToDpi(control->bounds.top, Dpi()));
+    EXPECT_EQ(rect.bottom - rect.top, ScaleToDpi(control->bounds.height, Dpi()));
+    if (control->id != kLabel1Id) { // a label grows to fit its caption
+      EXPECT_EQ(rect.right - rect.left, ScaleToDpi(control->bounds.width, Dpi()));
+    }
+  }
+}
+
+TEST_F(MainWindowTest, FixedSingleBorderWithMinimiseButNoMaximise) {
+  const LONG style = GetWindowLongW(MakeForm(), GWL_STYLE);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(style & WS_THICKFRAME);
+}
+
+TEST_F(MainWindowTest, HiddenListHoldsTheCatalogue) {
+  MakeForm();
+  const HWND list = Item(kFilesListId);
+  ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), static_cast<LRESULT>(kForm1Layout.catalogue.size()));
+  for (int i = 0; i < static_cast<int>(kForm1Layout.catalogue.size()); ++i) {
+    wchar_t item[64] = L"";
+    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item));
+    EXPECT_EQ(item, kForm1Layout.catalogue[i]);
+  }
+  EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), ScaleToDpi(kForm1Layout.filesListItemHeight, Dpi()));
+}
+
+TEST_F(MainWindowTest, CreationFillsTheFolderFieldFromTheGamesRegistration) {
+  system.registry[kAppPathsKey] = {true, kGame + L"\\nhl2009.exe"};
+  MakeForm();
+  EXPECT_EQ(TextOf(Item(kCestaEditId)), kGame);
+  EXPECT_EQ(system.openKeys, 0);
+}
+
+TEST_F(MainWindowTest, TabVisitsTheVisibleControlsInTheDesignedOrder) {
+  const HWND window = MakeForm();
+  const int expected[] = {kBitBtn1Id, kBitBtn2Id, kCestaEditId, kSpeedButton1Id, kBCButton1Id, kBitBtn1Id};
+  HWND at = GetNextDlgTabItem(window, nullptr, FALSE);
+  for (const int id : expected) {
+    ASSERT_TRUE(at);
+    EXPECT_EQ(GetDlgCtrlID(at), id);
+    at = GetNextDlgTabItem(window, at, FALSE);
+  }
+}
+
+TEST_F(MainWindowTest, EnterPressesTheFocusedButtonOtherwiseOk) {
+  const HWND window = MakeForm();
+  const struct {
+    int focused, pressed;
+  } cases[] = {{kCestaEditId, kBitBtn1Id},
+               {kBitBtn1Id, kBitBtn1Id},
+               {kBitBtn2Id, kBitBtn2Id},
+               {kSpeedButton1Id, kSpeedButton1Id},
+               {kBCButton1Id, kBCButton1Id}};
+  for (const auto &c : cases) {
+    SetFocus(Item(c.focused));
+    if (GetFocus() != Item(c.focused))
+      GTEST_SKIP() << "the test process cannot take the keyboard focus here";
+    const LRESULT defaultId = SendMessageW(window, DM_GETDEFID, 0, 0);
+    EXPECT_EQ(HIWORD(defaultId), DC_HASDEFID);
+    EXPECT_EQ(LOWORD(defaultId), c.pressed) << c.focused;
+  }
+}
+
+TEST_F(MainWindowTest, BrowsePutsThePickedFolderIntoTheField) {
+  windows.pickedFolder = L"D:\\Picked";
+  MakeForm();
+  Click(kSpeedButton1Id);
+  EXPECT_EQ(TextOf(Item(kCestaEditId)), L"D:\\Picked");
+}
+
+// The banner drawn through WM_PRINTCLIENT into a top-down 32-bit DIB.
+class TBannerPicture {
+public:
+  explicit TBannerPicture(HWND banner) {
+    RECT client;
+    GetClientRect(banner, &client);
+    width_ = client.right;
+    height_ = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits = nullptr;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = SelectObject(dc, bitmap);
+    SendMessageW(banner, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    GdiFlush();
+    const auto *pixels = static_cast<const std::uint32_t *>(bits);
+    pixels_.assign(pixels, pixels + static_cast<std::size_t>(width_) * height_);
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  std::uint32_t At(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFF;
+  }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+private:
+  int width_, height_;
+  std::vector<std::uint32_t> pixels_;
+};
+
+TEST_F(MainWindowTest, BannerDrawsEachStateWithItsColours) {
+  MakeForm();
+  const HWND banner = Item(kBCButton1Id);
+  const auto topColour = [&] {
+    const TBannerPicture picture(banner);
+    EXPECT_EQ(picture.At(0, 0), 0x181818u) << "border";
+    EXPECT_EQ(picture.At(picture.Width() - 1, picture.Height() - 1), 0x181818u) << "border";
+    return picture.At(picture.Width() / 2, 3);
+  };
+  EXPECT_EQ(topColour(), 0x686868u) << "normal";
+  SendMessageW(banner, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(topColour(), 0x767676u) << "hover";
+  SendMessageW(banner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(topColour(), 0x5C5C5Cu) << "pressed";
+  SendMessageW(banner, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-20, -20)); // released outside: no click
+  SendMessageW(banner, WM_LBUTTONUP, 0, MAKELPARAM(-20, -20));
+  EXPECT_EQ(topColour(), 0x767676u) << "hover again";
+
+  const TBannerPicture picture(banner);
+  std::uint32_t brightest = 0;
+  for (int x = 0; x < picture.Width(); ++x)
+    brightest = std::max(brightest, picture.At(x, picture.Height() / 2) & 0xFF);
+  EXPECT_GE(brightest, 0xE0u) << "a white caption across the middle";
+}
+
+// A run lets messages through between files: what the user does meanwhile starts nothing new,
+// and a close waits until the run has returned.
+class MainWindowRunTest : public MainWindowTest {
+protected:
+  MainWindowRunTest() {
+    system.registry[kAppPathsKey] = {true, kGame};
+    system.directories = {kGame, kGame + L"\\db", system.documents + L"\\NHL09"};
+    for (const auto fileName : kForm1Layout.catalogue)
+      system.payloads[ResourceNameFor(std::wstring(fileName))] = BytesOf("bytes");
+  }
+
+  int Count(const std::wstring &prefix) const {
+    return static_cast<int>(
+        std::count_if(system.calls.begin(), system.calls.end(),
+                      [&](const std::wstring &call) { return call.starts_with(prefix); }));
+  }
+};
+
+TEST_F(MainWindowRunTest, OkInstallsAndTheWindowStaysOpen) {
+  const HWND window = MakeForm();
+  Click(kBitBtn1Id);
+  EXPECT_EQ(Count(L"write "), 8);
+  EXPECT_EQ(Count(L"shell open BHimport23.bat in " + kGame), 1);
+  ASSERT_EQ(windows.messages.size(), 1u);
+  EXPECT_EQ(windows.messages[0].caption, L"Thank you");
+  EXPECT_TRUE(IsWindow(window));
+  EXPECT_TRUE(IsWindowEnabled(Item(kBitBtn1Id)));
+}
+
+TEST_F(MainWindowRunTest, DuringARunNothingNewStartsAndCloseWaits) {
+  const HWND window = MakeForm();
+  windows.pickedFolder = L"D:\\Elsewhere";
+  bool checked = false;
+  windows.onProcessMessages = [&] {
+    if (checked)
+      return;
+    checked = true;
+    EXPECT_FALSE(IsWindowEnabled(Item(kBitBtn1Id)));
+    EXPECT_FALSE(IsWindowEnabled(Item(kSpeedButton1Id)));
+    EXPECT_FALSE(IsWindowEnabled(Item(kBCButton1Id)));
+    EXPECT_TRUE(GetWindowLongW(Item(kCestaEditId), GWL_STYLE) & ES_READONLY);
+    Click(kBitBtn1Id);                    // a second OK
+    Click(kSpeedButton1Id);               // browse
+    Click(kBCButton1Id);                  // the banner
+    Click(kBitBtn2Id);                    // Close
+    SendMessageW(window, WM_CLOSE, 0, 0); // the title bar's close
+    ProcessPendingMessages();
+    EXPECT_TRUE(IsWindow(window)) << "closed during the run";
+    EXPECT_EQ(TextOf(Item(kCestaEditId)), kGame) << "browsed during the run";
+  };
+  Click(kBitBtn1Id);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(Count(L"shell open "), 1) << "one run only";
+  EXPECT_EQ(Count(L"write "), 8);
+  EXPECT_EQ(Count(L"open url "), 1);
+  EXPECT_FALSE(IsWindow(window)) << "the held close follows the run";
+}
+
+} // namespace
