@@ -3,10 +3,11 @@
 //   <tool name> TAB <working folder> TAB <argument 1> TAB <argument 2> ...
 // as one UTF-8 line to standin-tools.log in the working folder and exits 0.
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include <windows.h>
+
+#include "win32_handles.h"
 
 #ifndef STANDIN_TOOL_NAME
 #error "STANDIN_TOOL_NAME names the tool this build stands in for"
@@ -39,10 +40,17 @@ int wmain(int argc, wchar_t **argv) {
     line += L"\t" + std::wstring(argv[i]);
   const std::string record = ToUtf8(line) + "\r\n";
 
-  // One write of the whole record, so that each call stays one line.
-  std::unique_ptr<std::FILE, decltype(&std::fclose)> log(_wfopen(L"standin-tools.log", L"ab"), &std::fclose);
-  if (!log)
+  // Append-only access: every write lands whole at the end, even when two tools log at once.
+  const TUniqueFile log(CreateFileW(L"standin-tools.log", FILE_APPEND_DATA,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  if (!log || !WriteFile(log.Get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr) ||
+      written != record.size()) {
+    const DWORD error = GetLastError();
+    std::fprintf(stderr, "%s: could not log this call to standin-tools.log (error %lu)\n",
+                 ToUtf8(STANDIN_TOOL_NAME).c_str(), error);
     return 1;
-  const bool written = std::fwrite(record.data(), 1, record.size(), log.get()) == record.size();
-  return std::fclose(log.release()) == 0 && written ? 0 : 1;
+  }
+  return 0;
 }
