@@ -2,12 +2,37 @@
 
 #include <windowsx.h>
 
+#include <initguid.h> // defines the property ids of oleacc.h here
+
+#include <oleacc.h>
+
 #include "win32_handles.h"
+
+namespace {
+// Screen readers announce a control of an unknown class as a plain client area; this makes it a
+// push button (named by its window text). Needs COM; without it the control stays unannotated.
+void AnnotateRole(HWND window, bool set) {
+  TComPtr<IAccPropServices> services;
+  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                              reinterpret_cast<void **>(services.Put()))))
+    return;
+  if (set) {
+    VARIANT role{};
+    role.vt = VT_I4;
+    role.lVal = ROLE_SYSTEM_PUSHBUTTON;
+    services->SetHwndProp(window, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_ROLE, role);
+  } else {
+    MSAAPROPID property = PROPID_ACC_ROLE;
+    services->ClearHwndProps(window, OBJID_CLIENT, CHILDID_SELF, &property, 1);
+  }
+}
+} // namespace
 
 void TCustomButton::Create(const wchar_t *className, HWND parent, int id, const wchar_t *caption,
                            DWORD style) {
   CreateNativeWindow(className, 0, WS_CHILD | style, caption, 0, 0, 0, 0, parent, nullptr);
   SetWindowLongPtrW(Handle(), GWLP_ID, id);
+  AnnotateRole(Handle(), true);
 }
 
 bool TCustomButton::ShowsFocus() const {
@@ -66,6 +91,9 @@ LRESULT TCustomButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     EndPaint(Handle(), &paint);
     return 0;
   }
+  case WM_DESTROY:
+    AnnotateRole(Handle(), false);
+    break;
   case WM_PRINTCLIENT:
     PaintTo(reinterpret_cast<HDC>(wParam));
     return 0;
