@@ -1,6 +1,5 @@
 #include "form1.h"
 
-#include <algorithm>
 #include <string>
 
 #include "dpi_scale.h"
@@ -85,7 +84,7 @@ void TForm1::CreateControls() {
   const auto &layout = kForm1Layout;
   Image1 = CreateChild(L"STATIC", layout.Image1, SS_OWNERDRAW);
   BCButton1.Create(Handle(), layout.BCButton1);
-  Label1 = CreateChild(L"STATIC", layout.Label1, SS_LEFT | SS_NOPREFIX);
+  Label1 = CreateChild(L"STATIC", layout.Label1, SS_LEFTNOWORDWRAP | SS_NOPREFIX);
   CestaEdit = CreateChild(L"EDIT", layout.CestaEdit, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
   SpeedButton1.Create(Handle(), layout.SpeedButton1, IDB_FOLDER_GLYPH);
   BitBtn1 = CreateChild(L"BUTTON", layout.BitBtn1, BS_DEFPUSHBUTTON | BS_NOTIFY);
@@ -105,17 +104,7 @@ void TForm1::PlaceControls(int dpi) {
         continue;
       const HWND child = GetDlgItem(Handle(), id);
       const TBounds &b = control->bounds;
-      int width = ScaleToDpi(b.width, dpi);
-      if (child == Label1) { // a label grows to fit its caption, as the toolkit's labels do
-        const HDC dc = GetDC(Label1);
-        const HGDIOBJ previousFont = SelectObject(dc, font_.Get());
-        SIZE text{};
-        GetTextExtentPoint32W(dc, control->text.data(), static_cast<int>(control->text.size()), &text);
-        SelectObject(dc, previousFont);
-        ReleaseDC(Label1, dc);
-        width = std::max(width, static_cast<int>(text.cx));
-      }
-      SetWindowPos(child, previous, ScaleToDpi(b.left, dpi), ScaleToDpi(b.top, dpi), width,
+      SetWindowPos(child, previous, ScaleToDpi(b.left, dpi), ScaleToDpi(b.top, dpi), ScaleToDpi(b.width, dpi),
                    ScaleToDpi(b.height, dpi), SWP_NOACTIVATE);
       previous = child;
     }

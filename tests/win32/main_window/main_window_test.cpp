@@ -77,9 +77,7 @@ TEST_F(MainWindowTest, ControlsStandAtTheirScaledPlacesWithTheirCaptions) {
     EXPECT_EQ(rect.left, ScaleToDpi(control->bounds.left, Dpi()));
     EXPECT_EQ(rect.top, ScaleToDpi(control->bounds.top, Dpi()));
     EXPECT_EQ(rect.bottom - rect.top, ScaleToDpi(control->bounds.height, Dpi()));
-    if (control->id != kLabel1Id) { // a label grows to fit its caption
-      EXPECT_EQ(rect.right - rect.left, ScaleToDpi(control->bounds.width, Dpi()));
-    }
+    EXPECT_EQ(rect.right - rect.left, ScaleToDpi(control->bounds.width, Dpi()));
   }
 }
 
