@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dpi_scale.h"
+#include "failure.h"
 #include "game_folder.h"
 #include "install_run.h"
 #include "oaddonech.h"
@@ -47,6 +48,8 @@ TForm1::TForm1(TSystemServices &system, TWindowServices &windows) : system_(syst
                                     0, LR_DEFAULTSIZE | LR_SHARED));
   CreateNativeWindow(L"TForm1", kExStyle, kStyle, std::wstring(kForm1Layout.caption).c_str(), CW_USEDEFAULT,
                      CW_USEDEFAULT, 0, 0, nullptr, classIcon);
+  if (!Handle())
+    throw EFailure(L"The main window could not be created");
   CreateControls();
   ApplyDensity(DpiForWindow(Handle()));
 

@@ -5,6 +5,7 @@
 #include "main_window_layout.h"
 #include "oaddonech.h"
 #include "win32_application.h"
+#include "win32_failure_report.h"
 #include "win32_message_loop.h"
 #include "win32_system_services.h"
 #include "win32_window_services.h"
@@ -16,12 +17,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   // Density scaling: the manifest makes the program per-monitor aware; each window scales its
   // 120 DPI layout to its monitor's density.
 
-  TWin32SystemServices system;
-  TWin32WindowServices windows;
-  TForm1 form1(system, windows); // runs FormCreate; first created, so the main window
-  TOAddonechForm addonsForm;     // hidden until the banner is pressed
-  form1.SetAddonsForm(addonsForm);
-  form1.Show(showCommand);
-  RunMessageLoop();
+  try {
+    TWin32SystemServices system;
+    TWin32WindowServices windows;
+    TForm1 form1(system, windows); // runs FormCreate; first created, so the main window
+    TOAddonechForm addonsForm;     // hidden until the banner is pressed
+    form1.SetAddonsForm(addonsForm);
+    form1.Show(showCommand);
+    RunMessageLoop();
+  } catch (...) { // a window that could not be built
+    ReportCurrentException();
+  }
   return 0;
 }
