@@ -10,8 +10,10 @@ none, and both also match 8.3 short names: the file names used here sit clear of
 import hashlib
 import os
 import pathlib
+import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -21,6 +23,7 @@ TOOLS = ("genbhnhl.exe", "gfxpak.exe", "IMPBIG.EXE")
 GAME_SUBFOLDERS = ("gamedata", "fe", "db", "preload", "audio")
 SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 LOG = "standin-tools.log"
+MISSED_TOOL = re.compile(r"^Can't recognize '(ImpBIG|genbhnhl) ", re.MULTILINE)
 
 
 def env_path(name):
@@ -65,6 +68,17 @@ def digest(content):
     return f"<{len(content)} bytes, SHA-256 {hashlib.sha256(content).hexdigest()[:16]}>"
 
 
+def snapshot(folder):
+    return {p: p.read_bytes() for p in folder.rglob("*") if p.is_file()}
+
+
+def restore(folder, files):
+    for path in [p for p in folder.rglob("*") if p.is_file() and p not in files]:
+        path.unlink()
+    for path, content in files.items():
+        path.write_bytes(content)
+
+
 def tree(folder):
     """Every file below folder, as relative path -> content digest."""
     return {p.relative_to(folder).as_posix(): digest(p.read_bytes()) for p in folder.rglob("*") if p.is_file()}
@@ -88,11 +102,20 @@ class GameFolder:
     def run(self, script, start=None):
         """Copies the script to the start folder (the game folder unless told) and runs it there."""
         start = start or self.path
-        shutil.copy2(SCRIPTS / script, start / script)
-        out, err = wine("cmd", "/c", script, cwd=start)
-        (start / script).unlink()
-        self.output = f"--- {script} printed:\n{out}\n--- and on stderr:\n{err}"
-        return out
+        folders = {self.path, start}
+        before = {folder: snapshot(folder) for folder in folders}
+        for attempt in (1, 2):
+            shutil.copy2(SCRIPTS / script, start / script)
+            out, err = wine("cmd", "/c", script, cwd=start)
+            (start / script).unlink()
+            self.output = f"--- {script} printed (run {attempt}):\n{out}\n--- and on stderr:\n{err}"
+            # Now and then Wine's cmd fails to find a tool that is there (never seen on Windows): run
+            # once more from the same start. A tool really missing fails the second run as well.
+            if attempt == 2 or not MISSED_TOOL.search(err):
+                return out
+            print(f"{self.path}: Wine's cmd missed a tool, running {script} again", file=sys.stderr)
+            for folder in folders:
+                restore(folder, before[folder])
 
     def calls(self):
         """The tools' log: (tool, arguments) per call; every call must have run in this folder."""
