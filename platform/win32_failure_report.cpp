@@ -1,7 +1,8 @@
 #include "win32_failure_report.h"
 
 #include <windows.h>
-#include <commctrl.h>
+
+#include <commctrl.h> // needs windows.h first
 
 #include "failure.h"
 #include "failure_report.h"
