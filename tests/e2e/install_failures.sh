@@ -26,6 +26,21 @@ no_window 'Thank you' 2 || fail "a thank-you box after a failed install"
 [ -e "$GAME_DIR/standin-tools.log" ] && fail "the import script ran after a failed install"
 check_eq "main window after OK in the failure report" true "$(drv is-enabled "$MAIN")"
 
+# With the db folder but no Documents\NHL09: files 1 to 3 are written, exhibition.exh fails. The
+# Documents folder ends in "\", so its path carries a doubled separator.
+mkdir "$GAME_DIR/db"
+rmdir "$DOCUMENTS/NHL09"
+documents_folder="C:\\users\\$(basename "$(dirname "$DOCUMENTS")")\\Documents"
+drv click "$MAIN" "$OK_BUTTON"
+message_box "$APP_TITLE" OK
+case $BOX_TEXT in
+"Unable to create file \"$documents_folder\\\NHL09\exhibition.exh\": "*"$FAILURE_TAIL") ;;
+*) fail "failure report text without Documents\NHL09: $(printf '%q' "$BOX_TEXT")" ;;
+esac
+check_installed addon_installer23.bat BHimport23.bat db.viv
+check_not_installed genbhnhl.exe gfxpak.exe IMPBIG.EXE
+no_window 'Thank you' 1 || fail "a thank-you box after a failed install"
+
 # A folder that does not exist, entered with Enter in the field (OK is the default button); then none at all.
 for folder in 'C:\games\NHL 10' ''; do
   drv set-text "$MAIN" "$CESTA_EDIT" "$folder"
