@@ -71,7 +71,7 @@ void TBannerButton::PaintShadow(TPixelView pixels, const std::wstring &caption, 
       appearance_.shadow, appearance_.shadowOpacity);
 }
 
-void TBannerButton::Paint(HDC dc, TPixelView pixels, TBannerState state) {
+void TBannerButton::Paint(HDC dc, TPixelView pixels, TButtonState state) {
   const int dpi = DpiForWindow(Handle());
   const std::wstring caption = CaptionOf(Handle());
   const bool enabled = IsWindowEnabled(Handle());

@@ -14,7 +14,7 @@ public:
   void Create(HWND parent, const TControlLayout &layout);
 
 protected:
-  void Paint(HDC dc, TPixelView pixels, TBannerState state) override;
+  void Paint(HDC dc, TPixelView pixels, TButtonState state) override;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

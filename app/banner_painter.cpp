@@ -59,19 +59,19 @@ void BoxBlur(std::vector<int> &values, int width, int height, int radius, bool a
 }
 } // namespace
 
-const TBannerLook &LookFor(const TBannerAppearance &appearance, TBannerState state) {
+const TBannerLook &LookFor(const TBannerAppearance &appearance, TButtonState state) {
   switch (state) {
-  case TBannerState::hover:
+  case TButtonState::hover:
     return appearance.hover;
-  case TBannerState::pressed:
+  case TButtonState::pressed:
     return appearance.pressed;
-  case TBannerState::normal:
+  case TButtonState::normal:
     break;
   }
   return appearance.normal;
 }
 
-void PaintBannerBackground(TPixelView target, const TBannerAppearance &appearance, TBannerState state,
+void PaintBannerBackground(TPixelView target, const TBannerAppearance &appearance, TButtonState state,
                            int dpi) {
   const TBannerLook &look = LookFor(appearance, state);
   const int split = (target.height * appearance.topSharePercent + 50) / 100;

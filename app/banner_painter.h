@@ -6,7 +6,8 @@
 
 #include "main_window_layout.h"
 
-enum class TBannerState { normal, hover, pressed };
+// How a drawn button looks: mouse away, mouse over, held down.
+enum class TButtonState { normal, hover, pressed };
 
 // 32-bit pixels, top row first, each 0x00RRGGBB: the layout of a top-down Windows DIB section.
 struct TPixelView {
@@ -21,11 +22,11 @@ constexpr std::uint32_t PixelOf(TRgb colour) {
   return static_cast<std::uint32_t>(colour.r) << 16 | static_cast<std::uint32_t>(colour.g) << 8 | colour.b;
 }
 
-const TBannerLook &LookFor(const TBannerAppearance &appearance, TBannerState state);
+const TBannerLook &LookFor(const TBannerAppearance &appearance, TButtonState state);
 
 // The banner without its caption: the two gradients, the border and the inner light line,
 // with the appearance's lengths scaled to the density.
-void PaintBannerBackground(TPixelView target, const TBannerAppearance &appearance, TBannerState state,
+void PaintBannerBackground(TPixelView target, const TBannerAppearance &appearance, TButtonState state,
                            int dpi);
 
 // A soft copy of a coverage mask (0 to 255 per pixel): three box blurs of the radius, close to

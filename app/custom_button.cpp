@@ -39,12 +39,12 @@ bool TCustomButton::ShowsFocus() const {
   return GetFocus() == Handle() && !(SendMessageW(Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
 }
 
-TBannerState TCustomButton::State() const {
+TButtonState TCustomButton::State() const {
   if ((tracking_ && inside_) || spaceDown_)
-    return TBannerState::pressed;
+    return TButtonState::pressed;
   if (hover_ && IsWindowEnabled(Handle()))
-    return TBannerState::hover;
-  return TBannerState::normal;
+    return TButtonState::hover;
+  return TButtonState::normal;
 }
 
 void TCustomButton::SetFlag(bool &flag, bool value) {

@@ -16,7 +16,7 @@ public:
 protected:
   // Draws the whole client area into dc, whose bitmap is a 32-bit DIB section given as pixels.
   // The same drawing serves the screen (WM_PAINT) and WM_PRINTCLIENT.
-  virtual void Paint(HDC dc, TPixelView pixels, TBannerState state) = 0;
+  virtual void Paint(HDC dc, TPixelView pixels, TButtonState state) = 0;
 
   // Whether the focus rectangle is to be drawn now (focused, and keyboard cues shown).
   bool ShowsFocus() const;
@@ -24,7 +24,7 @@ protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-  TBannerState State() const;
+  TButtonState State() const;
   void PaintTo(HDC target);
   void Click();
   void SetFlag(bool &flag, bool value);

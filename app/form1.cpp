@@ -21,6 +21,12 @@ constexpr UINT kShowDefaultButton = WM_APP;
 // The button glyphs are 16 pixels at 96 DPI.
 int GlyphSize(int dpi) { return MulDiv(16, dpi, USER_DEFAULT_SCREEN_DPI); }
 
+// Hands the window a new icon (BM_SETIMAGE, WM_SETICON); the one it replaces is released after.
+void SetImage(HWND window, UINT message, WPARAM kind, TUniqueIcon icon, TUniqueIcon &owner) {
+  SendMessageW(window, message, kind, reinterpret_cast<LPARAM>(icon.Get()));
+  owner = std::move(icon);
+}
+
 RECT WorkAreaOf(HWND window) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
@@ -116,23 +122,21 @@ void TForm1::PlaceControls(int dpi) {
 
 // Everything that depends on the density: window size, fonts, pictures, control places.
 void TForm1::ApplyDensity(int dpi) {
-  font_ = CreateMessageFont(dpi);
+  // Each new font or image is handed over before the one it replaces is released.
+  TUniqueGdiObject font = CreateMessageFont(dpi);
   for (const TControlLayout *control : kForm1Layout.Controls())
-    SendMessageW(GetDlgItem(Handle(), control->id), WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);
+    SendMessageW(GetDlgItem(Handle(), control->id), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+  font_ = std::move(font);
   SendMessageW(FilesList, LB_SETITEMHEIGHT, 0, ScaleToDpi(kForm1Layout.filesListItemHeight, dpi));
 
   const TBounds &logo = kForm1Layout.Image1.bounds;
   logo_ = LoadScaledBitmap(IDB_LOGO, ScaleToDpi(logo.width, dpi), ScaleToDpi(logo.height, dpi));
-  okGlyph_ = LoadIconOfSize(IDI_OK_GLYPH, GlyphSize(dpi));
-  closeGlyph_ = LoadIconOfSize(IDI_CLOSE_GLYPH, GlyphSize(dpi));
-  SendMessageW(BitBtn1, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(okGlyph_.Get()));
-  SendMessageW(BitBtn2, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(closeGlyph_.Get()));
-  TUniqueIcon bigIcon = LoadIconOfSize(IDI_PROGRAM, SystemMetricForDpi(SM_CXICON, dpi));
-  TUniqueIcon smallIcon = LoadIconOfSize(IDI_PROGRAM, SystemMetricForDpi(SM_CXSMICON, dpi));
-  SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.Get()));
-  SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.Get()));
-  bigIcon_ = std::move(bigIcon);
-  smallIcon_ = std::move(smallIcon);
+  SetImage(BitBtn1, BM_SETIMAGE, IMAGE_ICON, LoadIconOfSize(IDI_OK_GLYPH, GlyphSize(dpi)), okGlyph_);
+  SetImage(BitBtn2, BM_SETIMAGE, IMAGE_ICON, LoadIconOfSize(IDI_CLOSE_GLYPH, GlyphSize(dpi)), closeGlyph_);
+  SetImage(Handle(), WM_SETICON, ICON_BIG, LoadIconOfSize(IDI_PROGRAM, SystemMetricForDpi(SM_CXICON, dpi)),
+           bigIcon_);
+  SetImage(Handle(), WM_SETICON, ICON_SMALL,
+           LoadIconOfSize(IDI_PROGRAM, SystemMetricForDpi(SM_CXSMICON, dpi)), smallIcon_);
 
   PlaceControls(dpi);
   const SIZE client{ScaleToDpi(kForm1Layout.clientWidth, dpi), ScaleToDpi(kForm1Layout.clientHeight, dpi)};

@@ -19,17 +19,17 @@ void TSpeedButton::Create(HWND parent, const TControlLayout &layout, int glyphId
   glyphSize_ = bitmap.bmHeight;
 }
 
-void TSpeedButton::Paint(HDC dc, TPixelView pixels, TBannerState state) {
+void TSpeedButton::Paint(HDC dc, TPixelView pixels, TButtonState state) {
   RECT client{0, 0, pixels.width, pixels.height};
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  if (state == TBannerState::pressed)
+  if (state == TButtonState::pressed)
     DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
-  else if (state == TBannerState::hover)
+  else if (state == TButtonState::hover)
     DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
 
   // Pixel art stays crisp: whole multiples of its size only.
   const int size = glyphSize_ * std::max(1, DpiForWindow(Handle()) / USER_DEFAULT_SCREEN_DPI);
-  const int shift = state == TBannerState::pressed ? 1 : 0;
+  const int shift = state == TButtonState::pressed ? 1 : 0;
   const int x = (pixels.width - size) / 2 + shift, y = (pixels.height - size) / 2 + shift;
   const TUniqueMemoryDc glyphDc(CreateCompatibleDC(dc));
   const HGDIOBJ previous = SelectObject(glyphDc.Get(), glyphs_.Get());

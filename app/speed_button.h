@@ -12,7 +12,7 @@ public:
   void Create(HWND parent, const TControlLayout &layout, int glyphId);
 
 protected:
-  void Paint(HDC dc, TPixelView pixels, TBannerState state) override;
+  void Paint(HDC dc, TPixelView pixels, TButtonState state) override;
 
 private:
   TUniqueGdiObject glyphs_;

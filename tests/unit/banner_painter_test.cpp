@@ -9,7 +9,7 @@ namespace {
 const TBannerAppearance &Appearance() { return kForm1Layout.banner; }
 
 // The banner at its design size and density (529 x 125 at 120 DPI).
-class BannerPainterTest : public ::testing::TestWithParam<TBannerState> {
+class BannerPainterTest : public ::testing::TestWithParam<TButtonState> {
 protected:
   static constexpr int kWidth = 529, kHeight = 125, kSplit = 44; // 35 % of 125, rounded
 
@@ -68,19 +68,19 @@ TEST_P(BannerPainterTest, LightLineJustInsideTheBorder) {
   EXPECT_EQ(At(2, kSplit), Look().bottom.start) << "one pixel wide";
 }
 
-std::string StateName(const ::testing::TestParamInfo<TBannerState> &info) {
+std::string StateName(const ::testing::TestParamInfo<TButtonState> &info) {
   const char *names[] = {"normal", "hover", "pressed"};
   return names[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryState, BannerPainterTest,
-                         ::testing::Values(TBannerState::normal, TBannerState::hover, TBannerState::pressed),
+                         ::testing::Values(TButtonState::normal, TButtonState::hover, TButtonState::pressed),
                          StateName);
 
 TEST(BannerPainter, BorderAndLightLineGrowWithTheDensity) {
   std::vector<std::uint32_t> pixels(100 * 60);
   const TPixelView view{pixels.data(), 100, 60};
-  PaintBannerBackground(view, Appearance(), TBannerState::normal, 240);
+  PaintBannerBackground(view, Appearance(), TButtonState::normal, 240);
   EXPECT_EQ(view.At(50, 1), PixelOf(Appearance().border));
   EXPECT_NE(view.At(50, 2), PixelOf(Appearance().border));
   EXPECT_NE(view.At(50, 3), view.At(50, 4)) << "light line two pixels wide";
