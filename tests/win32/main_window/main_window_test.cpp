@@ -179,6 +179,7 @@ private:
 };
 
 TEST_F(MainWindowTest, BannerDrawsEachStateWithItsColours) {
+  SetCursorPos(0, 0); // the real mouse stays away; the test moves it by messages
   MakeForm();
   const HWND banner = Item(kBCButton1Id);
   const auto topColour = [&] {
