@@ -14,7 +14,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Reproducible executables: the same sources and payload give the same bytes in any build folder.
 # ld stamps the PE header with SOURCE_DATE_EPOCH from its environment, else with the link time.
-# The link step gets the value set when configuring, or 0: no stamp, which an exe without bound imports never needs.
+# The link step gets the value set when configuring, or 0: no stamp, which an exe without bound
+# imports never needs.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(pe_timestamp $ENV{SOURCE_DATE_EPOCH})
 else()
@@ -23,9 +24,13 @@ endif()
 set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${pe_timestamp})
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_C_LINKER_LAUNCHER})
 # No source or build folder names in the objects; the later map wins for a build folder inside the
-# source folder.
+# source folder. Set, not appended: CMake reads this file more than once.
 foreach(lang C CXX)
-  string(APPEND CMAKE_${lang}_FLAGS_INIT
-    " \"-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=\" \"-ffile-prefix-map=${CMAKE_BINARY_DIR}/=\"")
+  set(CMAKE_${lang}_FLAGS_INIT
+    "\"-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=\" \"-ffile-prefix-map=${CMAKE_BINARY_DIR}/=\"")
 endforeach()
 # windres writes no time into resources, and Debian's ar makes deterministic archives by default.
+
+# A release exe carries no symbol table and no debug information of the static runtime: together
+# they are larger than the program itself.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
