@@ -55,8 +55,13 @@ e2e_begin() {
   mkdir -p "$E2E_WORK" "$E2E_SHOTS"
   trap e2e_end EXIT
   trap 'exit 130' INT TERM
+  # A test killed outright runs no trap: this watch ends its Wine processes and removes its prefix.
+  (
+    while kill -0 $$ 2>/dev/null; do sleep 1; done
+    "$WS" -k
+    rm -rf "$E2E_WORK"
+  ) </dev/null >/dev/null 2>&1 &
   cp -a "$WINE_TEMPLATE_PREFIX" "$WINEPREFIX"
-  "$WS" -p
   # Wine's helpers start with the first process; they must not inherit a pipe of ours.
   "$W" cmd /c exit </dev/null >/dev/null 2>&1
   C_DRIVE=$WINEPREFIX/drive_c
@@ -134,7 +139,8 @@ app_start() {
   rm -f "$E2E_WORK/app.exit"
   (
     set +e
-    timeout 300 "$W" "$E2E_APP" </dev/null >"$E2E_WORK/app.out" 2>&1
+    # Without the driver's pipe: the driver must see its end when the test's shell goes.
+    timeout 300 "$W" "$E2E_APP" </dev/null >"$E2E_WORK/app.out" 2>&1 {DRIVER_IN}>&- {DRIVER_OUT}<&-
     echo $? >"$E2E_WORK/app.exit"
   ) &
   APP_JOB=$!
