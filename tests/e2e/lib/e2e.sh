@@ -25,6 +25,25 @@ FAILURE_TAIL=$(printf '\r\n\r\nPress OK to ignore and risk data corruption.\r\nP
 # Every wait for a window; a cold prefix needs a few seconds for the first one.
 WAIT_MS=20000
 
+# The main window's controls by their ids, and the information window's.
+IMAGE=id=101
+BANNER=id=102
+DIR_LABEL=id=103
+CESTA_EDIT=id=104
+FOLDER_BUTTON=id=105
+OK_BUTTON=id=106
+CLOSE_BUTTON=id=107
+FILES_LIST=id=108
+START_EDIT=id=109
+INFO_TEXT=id=201
+INFO_CLOSE=id=202
+
+# Window styles the checks look at.
+WS_MAXIMIZEBOX=0x10000
+WS_MINIMIZEBOX=0x20000
+WS_THICKFRAME=0x40000
+WS_SYSMENU=0x80000
+
 failures=0
 
 fail() {
@@ -104,11 +123,9 @@ set_dpi() {
   wine_reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f
 }
 
-# register_game VALUE [TYPE]: the path the game's setup registers ("" leaves the key out).
+# register_game PATH: the game's executable as its setup registers it.
 register_game() {
-  timeout 60 "$W" reg delete "$APP_PATHS_KEY" /f </dev/null >/dev/null 2>&1 || true
-  [ -n "$1" ] && wine_reg add "$APP_PATHS_KEY" /ve /t "${2:-REG_SZ}" /d "$1" /f
-  return 0
+  wine_reg add "$APP_PATHS_KEY" /ve /t REG_SZ /d "$1" /f
 }
 
 # make_game_folder [with-db]: the game folder, and the game's NHL09 folder under Documents.
@@ -236,19 +253,6 @@ screenshot() {
     fail "screenshot $1"
 }
 
-# The main window's controls by their ids, and the information window's.
-IMAGE=id=101
-BANNER=id=102
-DIR_LABEL=id=103
-CESTA_EDIT=id=104
-FOLDER_BUTTON=id=105
-OK_BUTTON=id=106
-CLOSE_BUTTON=id=107
-FILES_LIST=id=108
-START_EDIT=id=109
-INFO_TEXT=id=201
-INFO_CLOSE=id=202
-
 # scaled LENGTH DPI: a design length (at 120 DPI) at another density, rounded.
 scaled() {
   echo $((($1 * $2 + 60) / 120))
@@ -275,7 +279,3 @@ has_style() {
   style=$(drv style "$1" "$2" | cut -d ' ' -f 1)
   [ $((style & $3)) -ne 0 ]
 }
-WS_MAXIMIZEBOX=0x10000
-WS_MINIMIZEBOX=0x20000
-WS_THICKFRAME=0x40000
-WS_SYSMENU=0x80000
