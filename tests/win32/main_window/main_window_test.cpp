@@ -61,6 +61,10 @@ protected:
 
 TEST_F(MainWindowTest, ControlsStandAtTheirScaledPlacesWithTheirCaptions) {
   const HWND window = MakeForm();
+  RECT workArea;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+  if (ScaleToDpi(kForm1Layout.clientWidth, Dpi()) > workArea.right - workArea.left)
+    GTEST_SKIP() << "the screen is too small for the window at " << Dpi() << " DPI: the system caps its size";
   RECT client;
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, ScaleToDpi(kForm1Layout.clientWidth, Dpi()));
@@ -186,7 +190,8 @@ TEST_F(MainWindowTest, BannerDrawsEachStateWithItsColours) {
     const TBannerPicture picture(banner);
     EXPECT_EQ(picture.At(0, 0), 0x181818u) << "border";
     EXPECT_EQ(picture.At(picture.Width() - 1, picture.Height() - 1), 0x181818u) << "border";
-    return picture.At(picture.Width() / 2, 3);
+    // The first row inside the border and the light line, above any focus rectangle.
+    return picture.At(picture.Width() / 2, 2 * ScaleToDpi(1, Dpi()));
   };
   EXPECT_EQ(topColour(), 0x686868u) << "normal";
   SendMessageW(banner, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
