@@ -19,3 +19,6 @@ cmake --build --preset win64
 trap wine_session_end EXIT
 wine_session_start ctest
 ctest --preset win64
+
+# The benchmark in its short mode: it fails only when a measurement run breaks.
+BENCH_BUILD_WIN64=build/win64 BENCH_BUILD_WIN32=build/win32 bench/run.sh --short
