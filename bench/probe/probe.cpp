@@ -16,8 +16,10 @@ namespace {
 using TUniqueProcess = TUniqueHandle<HANDLE, handle_detail::CloseFile>;
 
 constexpr int kDone = 0, kFailed = 1, kBadUse = 2;
-// Often enough to see a stall of a few milliseconds, rarely enough to leave the installer the CPU.
-constexpr DWORD kPingIntervalMs = 2;
+// Looking for the box walks every window, which costs the installer's wineserver time: not often.
+// The box's time is then late by up to this much; the files' time by up to kFilePollMs.
+constexpr double kBoxCheckMs = 20;
+constexpr DWORD kFilePollMs = 1;
 constexpr DWORD kStartTimeoutMs = 60000;
 
 struct TFailure {
@@ -96,12 +98,15 @@ int Start(const std::vector<std::wstring> &args) {
   return kDone;
 }
 
-// install CAPTION OK_ID BOX_CAPTION LAST_FILE TIMEOUT_S: presses the button OK_ID of the shown window
-// CAPTION and pings that window until a box BOX_CAPTION of its process shows. Prints when LAST_FILE
-// appeared, when the box showed, the longest wait for an answer, and the process's peak working set.
+// install CAPTION OK_ID BOX_CAPTION LAST_FILE TIMEOUT_S PING_MS: presses the button OK_ID of the shown
+// window CAPTION and waits until a box BOX_CAPTION of its process shows, pinging the window every
+// PING_MS (0: no pings, so that they cost the run nothing). Prints when LAST_FILE appeared and when the
+// box showed; with pings, the longest wait for an answer until LAST_FILE appeared (and when it began)
+// and until the box; then the process's peak working set.
 int Install(const std::vector<std::wstring> &args) {
   const std::wstring &caption = args[0], &boxCaption = args[2], &lastFile = args[3];
   const double timeoutMs = 1000.0 * _wtoi(args[4].c_str());
+  const DWORD pingMs = static_cast<DWORD>(_wtoi(args[5].c_str()));
   const HWND window = FindShownWindow(0, caption);
   if (!window)
     throw TFailure{L"no window \"" + caption + L"\""};
@@ -119,19 +124,30 @@ int Install(const std::vector<std::wstring> &args) {
 
   const double start = NowMs();
   PostMessageW(button, BM_CLICK, 0, 0);
-  double written = -1, longest = 0;
+  double written = -1, longestWriting = 0, longestWritingAt = 0, longest = 0, boxChecked = start;
   long pings = 0;
   for (;;) {
-    const double sent = NowMs();
-    if (!Ping(window, static_cast<DWORD>(timeoutMs)))
-      throw TFailure{L"the window answered nothing for " + std::to_wstring(timeoutMs / 1000) + L" s"};
-    longest = std::max(longest, NowMs() - sent);
-    ++pings;
+    if (pingMs > 0) {
+      const double sent = NowMs();
+      if (!Ping(window, static_cast<DWORD>(timeoutMs)))
+        throw TFailure{L"the window answered nothing for " + std::to_wstring(timeoutMs / 1000) + L" s"};
+      const double waited = NowMs() - sent;
+      longest = std::max(longest, waited);
+      if (written < 0 && waited > longestWriting) {
+        longestWriting = waited;
+        longestWritingAt = sent - start;
+      }
+      ++pings;
+    }
+    const double now = NowMs();
     if (written < 0 && GetFileAttributesW(lastFile.c_str()) != INVALID_FILE_ATTRIBUTES)
-      written = NowMs() - start;
-    if (FindShownWindow(processId, boxCaption, L"#32770"))
-      break;
-    if (WaitForSingleObject(process.Get(), kPingIntervalMs) == WAIT_OBJECT_0)
+      written = now - start;
+    if (now - boxChecked >= kBoxCheckMs) {
+      boxChecked = now;
+      if (FindShownWindow(processId, boxCaption, L"#32770"))
+        break;
+    }
+    if (WaitForSingleObject(process.Get(), pingMs > 0 ? pingMs : kFilePollMs) == WAIT_OBJECT_0)
       throw TFailure{L"the program ended during the run"};
     if (NowMs() - start > timeoutMs)
       throw TFailure{L"no box \"" + boxCaption + L"\" within " + std::to_wstring(timeoutMs / 1000) + L" s"};
@@ -139,8 +155,11 @@ int Install(const std::vector<std::wstring> &args) {
   const double box = NowMs() - start;
   if (written < 0)
     throw TFailure{lastFile + L" was not written before the box showed"};
-  std::printf("written_ms=%.1f box_ms=%.1f longest_unanswered_ms=%.1f pings=%ld peak_working_set=%llu\n",
-              written, box, longest, pings, PeakWorkingSet(process.Get()));
+  std::printf("written_ms=%.1f box_ms=%.1f ", written, box);
+  if (pingMs > 0)
+    std::printf("longest_writing_ms=%.1f longest_writing_at_ms=%.1f longest_unanswered_ms=%.1f pings=%ld ",
+                longestWriting, longestWritingAt, longest, pings);
+  std::printf("peak_working_set=%llu\n", PeakWorkingSet(process.Get()));
   return kDone;
 }
 
@@ -171,13 +190,13 @@ struct TVerb {
 
 constexpr TVerb kVerbs[] = {
     {L"start", 3, 3, Start},
-    {L"install", 5, 5, Install},
+    {L"install", 6, 6, Install},
     {L"copy", 2, SIZE_MAX, Copy},
 };
 
 int Usage() {
   std::fputws(L"usage: probe start PROGRAM CAPTION RUNS\n"
-              L"       probe install CAPTION OK_ID BOX_CAPTION LAST_FILE TIMEOUT_S\n"
+              L"       probe install CAPTION OK_ID BOX_CAPTION LAST_FILE TIMEOUT_S PING_MS\n"
               L"       probe copy FOLDER FILE...\n",
               stderr);
   return kBadUse;
