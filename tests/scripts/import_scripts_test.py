@@ -56,9 +56,9 @@ def call(text):
     return tool.lower(), tuple(args)
 
 
-def expected_calls(spec):
+def expected_calls(wanted):
     """A list of call lines; a set stands for calls whose order is the folder listing's."""
-    return [frozenset(map(call, item)) if isinstance(item, (set, frozenset)) else call(item) for item in spec]
+    return [frozenset(map(call, item)) if isinstance(item, (set, frozenset)) else call(item) for item in wanted]
 
 
 def digest(content):
@@ -140,10 +140,10 @@ class ScriptTestCase(unittest.TestCase):
     def game(self, name="game"):
         return GameFolder(self.scratch / name / "NHL 09")
 
-    def assertCalls(self, game, spec):
-        """Compares the game folder's log in order; a set in spec matches that many calls in any order."""
+    def assertCalls(self, game, wanted):
+        """Compares the game folder's log in order; a set in wanted matches that many calls in any order."""
         actual = game.calls()
-        expected, shaped, position = expected_calls(spec), [], 0
+        expected, shaped, position = expected_calls(wanted), [], 0
         for item in expected:
             if isinstance(item, frozenset):
                 shaped.append(frozenset(actual[position:position + len(item)]))

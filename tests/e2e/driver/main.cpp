@@ -57,8 +57,8 @@ HWND VisibleTopLevel(std::wstring_view classPattern, std::wstring_view caption) 
   return !found.empty() && IsWindowVisible(found.front()) ? found.front() : nullptr;
 }
 
-int NotFound(std::wstring_view what, std::wstring_view spec) {
-  PrintError(L"driver: no " + std::wstring(what) + L" \"" + std::wstring(spec) + L"\"\n");
+int NotFound(std::wstring_view what, std::wstring_view selector) {
+  PrintError(L"driver: no " + std::wstring(what) + L" \"" + std::wstring(selector) + L"\"\n");
   return kNotFound;
 }
 
@@ -67,10 +67,10 @@ template <typename TUse> int WithControl(const TArgs &args, size_t index, TUse u
   const HWND window = ResolveWindow(args[0]);
   if (!window)
     return NotFound(L"window", args[0]);
-  const std::wstring_view spec = index < args.size() ? args[index] : L".";
-  const HWND control = ResolveControl(window, spec);
+  const std::wstring_view selector = index < args.size() ? args[index] : L".";
+  const HWND control = ResolveControl(window, selector);
   if (!control)
-    return NotFound(L"control", spec);
+    return NotFound(L"control", selector);
   return use(control);
 }
 

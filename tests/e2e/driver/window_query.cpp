@@ -94,13 +94,13 @@ std::vector<HWND> FindTopLevel(std::wstring_view classPattern, std::wstring_view
   return VisibleFirst(std::move(found));
 }
 
-HWND ResolveWindow(std::wstring_view spec) {
+HWND ResolveWindow(std::wstring_view selector) {
   unsigned long long handle = 0;
-  if (spec.starts_with(L"0x") && ParseNumber(spec, handle)) {
+  if (selector.starts_with(L"0x") && ParseNumber(selector, handle)) {
     const HWND window = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(handle));
     return IsWindow(window) ? window : nullptr;
   }
-  const auto found = FindTopLevel(L"*", spec);
+  const auto found = FindTopLevel(L"*", selector);
   return found.empty() ? nullptr : found.front();
 }
 
@@ -110,23 +110,23 @@ std::vector<HWND> ChildrenOf(HWND window) {
   return children;
 }
 
-HWND ResolveControl(HWND window, std::wstring_view spec) {
+HWND ResolveControl(HWND window, std::wstring_view selector) {
   if (!window)
     return nullptr;
-  if (spec == L".")
+  if (selector == L".")
     return window;
   const auto children = ChildrenOf(window);
-  if (spec.starts_with(L"id=")) {
+  if (selector.starts_with(L"id=")) {
     unsigned long long id = 0;
-    if (!ParseNumber(spec.substr(3), id))
+    if (!ParseNumber(selector.substr(3), id))
       return nullptr;
     for (HWND child : children)
       if (static_cast<unsigned long long>(GetDlgCtrlID(child)) == id)
         return child;
     return nullptr;
   }
-  if (spec.starts_with(L"class=")) {
-    std::wstring_view pattern = spec.substr(6);
+  if (selector.starts_with(L"class=")) {
+    std::wstring_view pattern = selector.substr(6);
     unsigned long long index = 0;
     if (const size_t colon = pattern.rfind(L':'); colon != std::wstring_view::npos) {
       if (!ParseNumber(pattern.substr(colon + 1), index))
@@ -140,7 +140,7 @@ HWND ResolveControl(HWND window, std::wstring_view spec) {
     matching = VisibleFirst(std::move(matching));
     return index < matching.size() ? matching[index] : nullptr;
   }
-  const std::wstring_view pattern = spec.starts_with(L"text=") ? spec.substr(5) : spec;
+  const std::wstring_view pattern = selector.starts_with(L"text=") ? selector.substr(5) : selector;
   for (HWND child : VisibleFirst(children)) {
     const std::wstring text = TextOf(child);
     if (GlobMatch(pattern, text, false) || GlobMatch(pattern, WithoutAccelerators(text), false))

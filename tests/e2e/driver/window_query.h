@@ -20,7 +20,7 @@ std::wstring WithoutAccelerators(std::wstring_view text);
 std::vector<HWND> FindTopLevel(std::wstring_view classPattern, std::wstring_view captionPattern);
 
 // A top-level window given as a handle ("0x1a2b") or a caption pattern; null when none matches.
-HWND ResolveWindow(std::wstring_view spec);
+HWND ResolveWindow(std::wstring_view selector);
 
 // A control of the window, given as:
 //   "."                the window itself
@@ -28,6 +28,6 @@ HWND ResolveWindow(std::wstring_view spec);
 //   "class=PATTERN:N"  the N-th (from 0; ":N" optional) child whose class matches, visible ones first
 //   "text=PATTERN" or any other text: the child whose text, with or without its '&' marks, matches
 // Null when none matches.
-HWND ResolveControl(HWND window, std::wstring_view spec);
+HWND ResolveControl(HWND window, std::wstring_view selector);
 
 std::vector<HWND> ChildrenOf(HWND window);
