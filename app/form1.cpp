@@ -283,13 +283,6 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       SetFocus(target);
     return 0;
   }
-  case WM_DPICHANGED: {
-    ApplyDensity(HIWORD(wParam));
-    const RECT *suggested = reinterpret_cast<const RECT *>(lParam);
-    SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return 0;
-  }
   case WM_CLOSE:
     Close();
     return 0;

@@ -38,7 +38,7 @@ private:
 
   void CreateControls();
   HWND CreateChild(const wchar_t *className, const TControlLayout &layout, DWORD style, DWORD exStyle = 0);
-  void ApplyDensity(int dpi);
+  void ApplyDensity(int dpi) override;
   void PlaceControls(int dpi);
   void ShowRunning(bool running);
   void Close();

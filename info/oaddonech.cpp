@@ -183,13 +183,6 @@ LRESULT TOAddonechForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
   case WM_NEXTDLGCTL: // Tab in the text view, which takes a dialog's keys
     SetFocus(GetNextDlgTabItem(Handle(), GetFocus(), wParam != 0));
     return 0;
-  case WM_DPICHANGED: {
-    ApplyDensity(HIWORD(wParam));
-    const RECT *suggested = reinterpret_cast<const RECT *>(lParam);
-    SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return 0;
-  }
   case WM_CLOSE: // title bar, Alt+F4, Escape in the text view
     Close();
     return 0;

@@ -15,7 +15,7 @@ public:
 
 private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void ApplyDensity(int dpi);
+  void ApplyDensity(int dpi) override;
   void LoadNotes();
   void RunModalLoop();
   void FormActivate(WPARAM activation);

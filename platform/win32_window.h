@@ -23,6 +23,9 @@ protected:
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // A top-level window moved to a monitor of another density lays itself out again.
+  virtual void ApplyDensity(int /*dpi*/) {}
+
   // Called once the failure report for one of this window's handlers has been dismissed.
   virtual void AfterFailureReport() noexcept {}
 
