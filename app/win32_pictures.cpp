@@ -15,8 +15,9 @@ BITMAPINFO TopDown32(int width, int height) {
 } // namespace
 
 TUniqueGdiObject LoadScaledBitmap(int resourceId, int width, int height) {
-  const TUniqueGdiObject original(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId),
-                                             IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  // A device bitmap: a DIB section cannot take a run-length encoded picture.
+  const TUniqueGdiObject original(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, 0));
   BITMAP size{};
   if (!original || !GetObjectW(original.Get(), sizeof size, &size) || width <= 0 || height <= 0)
     return {};

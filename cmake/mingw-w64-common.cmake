@@ -31,6 +31,10 @@ foreach(lang C CXX)
 endforeach()
 # windres writes no time into resources, and Debian's ar makes deterministic archives by default.
 
-# A release exe carries no symbol table and no debug information of the static runtime: together
-# they are larger than the program itself.
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+# A release exe is built for size: its work is waiting for the disk and the user, and it carries no
+# symbol table, no debug information of the static runtime and no function that nothing calls.
+# Cached here, as CMake would append its -O3 to an initial value.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_FLAGS_RELEASE "-Os -DNDEBUG -ffunction-sections -fdata-sections" CACHE STRING "")
+endforeach()
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s -Wl,--gc-sections")

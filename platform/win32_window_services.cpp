@@ -12,8 +12,8 @@ namespace {
 // The folder picker of the common file dialog; empty when it cannot be created.
 TComPtr<IFileOpenDialog> CreateFolderPicker() {
   TComPtr<IFileOpenDialog> dialog;
-  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
-                              reinterpret_cast<void **>(dialog.Put()))))
+  if (FAILED(CoCreateInstance(__uuidof(FileOpenDialog), nullptr, CLSCTX_INPROC_SERVER,
+                              __uuidof(IFileOpenDialog), reinterpret_cast<void **>(dialog.Put()))))
     return {};
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);

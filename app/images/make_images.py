@@ -2,7 +2,7 @@
 """Draws the program's pictures: the logo, the program icon, the browse glyph and the button glyphs.
 
 Standard library only. Run from anywhere; it rewrites the files beside it:
-  logo.bmp          400 x 400, a black hockey-player pictogram on grey
+  logo.bmp          400 x 400, a black hockey-player pictogram on grey (8-bit, run-length encoded)
   program.ico       the same pictogram, 16 to 256 pixels
   folder.bmp        32 x 16: a small folder tree, normal and disabled, on olive (the transparent colour)
   ok.ico, close.ico the OK and Close button glyphs, 16 to 32 pixels
@@ -131,6 +131,45 @@ def bmp24(pixels):
     return b"BM" + struct.pack("<IHHI", 14 + len(header) + len(rows), 0, 0, 14 + len(header)) + header + rows
 
 
+def rle8_row(indices):
+    """One row of BI_RLE8: runs as (count, index); stretches of differing pixels in absolute mode."""
+    out, i, n = bytearray(), 0, len(indices)
+    while i < n:
+        run = 1
+        while i + run < n and run < 255 and indices[i + run] == indices[i]:
+            run += 1
+        if run >= 3:
+            out += bytes((run, indices[i]))
+            i += run
+            continue
+        # Absolute mode: up to the next run of three, at least 3 and at most 255 pixels.
+        j = i
+        while j < n and j - i < 255 and not (j + 2 < n and indices[j] == indices[j + 1] == indices[j + 2]):
+            j += 1
+        if j - i < 3:
+            for k in range(i, j):
+                out += bytes((1, indices[k]))
+        else:
+            out += bytes((0, j - i)) + bytes(indices[i:j]) + (b"\0" if (j - i) % 2 else b"")
+        i = j
+    return bytes(out) + b"\0\0"  # end of line
+
+
+def bmp_rle8(pixels):
+    """A run-length encoded 8-bit BMP; the picture must have at most 256 colours."""
+    height, width = len(pixels), len(pixels[0])
+    palette = sorted({p[:3] for row in pixels for p in row})
+    if len(palette) > 256:
+        raise ValueError("more than 256 colours")
+    index = {colour: i for i, colour in enumerate(palette)}
+    rows = b"".join(rle8_row([index[p[:3]] for p in row]) for row in reversed(pixels))
+    rows = rows[:-2] + b"\0\1"  # the last end of line becomes the end of the bitmap
+    colours = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 1, len(rows), 3780, 3780, len(palette), 0)
+    offset = 14 + len(header) + len(colours)
+    return b"BM" + struct.pack("<IHHI", offset + len(rows), 0, 0, offset) + header + colours + rows
+
+
 def png(pixels):
     height, width = len(pixels), len(pixels[0])
     raw = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in pixels)
@@ -252,7 +291,7 @@ def close_glyph(size):
 
 
 def main():
-    write("logo.bmp", bmp24(logo()))
+    write("logo.bmp", bmp_rle8(logo()))
     write("program.ico", ico([program_icon(s) for s in (16, 20, 24, 32, 40, 48, 64, 256)]))
     write("folder.bmp", bmp24(folder_glyphs()))
     write("ok.ico", ico([ok_glyph(s) for s in (16, 20, 24, 32)]))

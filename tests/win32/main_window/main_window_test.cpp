@@ -10,8 +10,10 @@
 #include "fakes.h"
 #include "form1.h"
 #include "payload_catalogue.h"
+#include "resource_ids.h"
 #include "win32_dpi.h"
 #include "win32_message_loop.h"
+#include "win32_pictures.h"
 
 namespace {
 
@@ -265,6 +267,28 @@ TEST_F(MainWindowRunTest, DuringARunNothingNewStartsAndCloseWaits) {
   EXPECT_EQ(Count(L"write "), 8);
   EXPECT_EQ(Count(L"open url "), 1);
   EXPECT_FALSE(IsWindow(window)) << "the held close follows the run";
+}
+
+// The logo is stored run-length encoded; a loader that cannot read that shows no logo at all.
+TEST(Pictures, LogoLoadsAtItsOwnSizeAndScaled) {
+  struct TCase {
+    int size, x, y;
+    std::uint32_t colour;
+  } cases[] = {
+      {400, 0, 0, 0xFFA8A8A8},     // the grey ground
+      {400, 230, 82, 0xFF101010},  // inside the helmet
+      {400, 399, 399, 0xFFA8A8A8}, // the last pixel: the whole picture was decoded
+      {100, 57, 20, 0xFF101010},   // the helmet, scaled down
+  };
+  for (const TCase &c : cases) {
+    const TUniqueGdiObject logo = LoadScaledBitmap(IDB_LOGO, c.size, c.size);
+    ASSERT_TRUE(logo) << c.size;
+    DIBSECTION dib{};
+    ASSERT_EQ(GetObjectW(logo.Get(), sizeof dib, &dib), static_cast<int>(sizeof dib));
+    ASSERT_EQ(dib.dsBm.bmWidth, c.size);
+    const auto *pixels = static_cast<const std::uint32_t *>(dib.dsBm.bmBits);
+    EXPECT_EQ(pixels[c.y * c.size + c.x], c.colour) << c.size << " at " << c.x << "," << c.y;
+  }
 }
 
 } // namespace
