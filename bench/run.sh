@@ -2,7 +2,8 @@
 # bench/run.sh [--short]: measures the installer under wine64, each figure against a floor measured in
 # the same run, and prints a table of ratios against the goals.
 #   start-up      launch until the main window shows and answers, against bench/floor (one empty window)
-#   throughput    the install run's writing of the payload, against the system's own copy (CopyFileW)
+#   throughput    the install run's writing of the payload, against the system's own copy (CopyFileW),
+#                 also with each copied file flushed to disk, as the installer does
 #   responsiveness the longest wait of a message to the main window while the run writes the files
 #   memory        the peak working set of the run, against the floor's
 #   size          the exe less its embedded payload, win64 and win32
@@ -260,6 +261,9 @@ for payload in $payloads; do
   ratio=$(calc '%.2f' "$copied / $written")
   row "throughput, $payload ($(mib "$bytes"))" "$(rate "$bytes" "$written")" "$(rate "$bytes" "$copied")" \
     "$ratio" ">= 0.8" "$(verdict "$ratio" '>=' 0.8)"
+  # The installer flushes what it writes; the same copy with each file flushed shows what that costs.
+  flushed=$(field flushed_copy_ms "$results/$payload.copy")
+  row "  against a flushed copy" "" "$(rate "$bytes" "$flushed")" "$(calc '%.2f' "$flushed / $written")" "" ""
 done
 worst_payload=large
 [ "$mode" = short ] && worst_payload=sample
@@ -297,7 +301,7 @@ if [ "$mode" = full ]; then
     echo "Linux cp of the $payload payload, for reference: $(calc '%.1f ms' "$cp_ms * 1000")"
   done
   echo "Start-up of the 256 MiB exe: $(calc '%.0f ms' "$(field answering_ms "$results/large.start")"), peak working set" \
-    "$(mib "$(field peak_working_set "$results/large.start")") (Wine reads the whole image at load)"
+    "$(mib "$(field peak_working_set "$results/large.start")")"
   echo "Large build: resource compile ${large_rc_s} s, link ${large_link_s} s"
 fi
 echo "Machine: $(nproc) cores, $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $("$W" --version)"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "decimal_text.h"
 #include "failure.h"
 #include "win32_error_text.h"
 #include "win32_handles.h"
@@ -10,6 +11,9 @@
 namespace {
 // WriteFile counts in DWORDs.
 constexpr std::size_t kMaxWrite = std::size_t{1} << 30;
+// Written bytes are flushed in steps of this size, so that no single flush (the run waits for it)
+// takes long, also on a slow disk; the last step is flushed by Commit.
+constexpr std::size_t kFlushStep = std::size_t{8} << 20;
 // Leftovers of earlier runs may hold the first names tried.
 constexpr int kMaxNameAttempts = 100;
 
@@ -39,7 +43,7 @@ std::wstring FolderPrefix(const std::wstring &path) {
 
 std::wstring TemporaryName() {
   static std::atomic<unsigned> counter;
-  return L"~iz" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++) + L".tmp";
+  return L"~iz" + DecimalText(GetCurrentProcessId()) + L"-" + DecimalText(counter++) + L".tmp";
 }
 
 class TWin32OutputFile final : public TOutputFile {
@@ -61,14 +65,16 @@ public:
       if (written == 0)
         Fail(ERROR_WRITE_FAULT); // a disk file never takes nothing; do not spin
       bytes = bytes.subspan(written);
+      unflushed_ += written;
     }
+    if (unflushed_ >= kFlushStep)
+      Flush();
   }
 
   void Commit() override {
     if (!file_)
       Fail(ERROR_INVALID_HANDLE);
-    if (!FlushFileBuffers(file_.Get()))
-      Fail(GetLastError());
+    Flush();
     if (!CloseHandle(file_.Release()))
       Fail(GetLastError());
     if (!MoveFileExW(temporary_.c_str(), destination_.c_str(),
@@ -78,6 +84,12 @@ public:
   }
 
 private:
+  void Flush() {
+    if (!FlushFileBuffers(file_.Get()))
+      Fail(GetLastError());
+    unflushed_ = 0;
+  }
+
   [[noreturn]] void Fail(DWORD error) {
     Discard();
     FailCreate(destination_, error);
@@ -93,6 +105,7 @@ private:
   std::wstring destination_;
   std::wstring temporary_; // empty once moved or deleted
   TUniqueFile file_;
+  std::size_t unflushed_ = 0;
 };
 } // namespace
 

@@ -164,21 +164,38 @@ int Install(const std::vector<std::wstring> &args) {
 }
 
 // copy FOLDER FILE...: the system's own copy (CopyFileW, what the command interpreter's copy does) of
-// each file into FOLDER, timed as a whole.
+// each file into FOLDER, timed as a whole; then the same into FOLDER\flushed with each copy flushed to
+// disk (FlushFileBuffers) before the next, which is as durable as the installer's writing.
 int Copy(const std::vector<std::wstring> &args) {
+  const auto copyAll = [&args](const std::wstring &folder, bool flush) {
+    unsigned long long bytes = 0;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      const std::wstring &source = args[i];
+      const std::wstring target = folder + L"\\" + source.substr(source.find_last_of(L"\\/") + 1);
+      if (!CopyFileW(source.c_str(), target.c_str(), FALSE))
+        throw TFailure{L"cannot copy " + source + L": error " + std::to_wstring(GetLastError())};
+      if (flush) {
+        const TUniqueFile copy(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!copy || !FlushFileBuffers(copy.Get()))
+          throw TFailure{L"cannot flush " + target + L": error " + std::to_wstring(GetLastError())};
+      }
+      WIN32_FILE_ATTRIBUTE_DATA data{};
+      GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data);
+      bytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    }
+    return bytes;
+  };
   const std::wstring &folder = args[0];
-  unsigned long long bytes = 0;
-  const double start = NowMs();
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::wstring &source = args[i];
-    const std::wstring target = folder + L"\\" + source.substr(source.find_last_of(L"\\/") + 1);
-    if (!CopyFileW(source.c_str(), target.c_str(), FALSE))
-      throw TFailure{L"cannot copy " + source + L": error " + std::to_wstring(GetLastError())};
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data);
-    bytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-  }
-  std::printf("copy_ms=%.1f bytes=%llu\n", NowMs() - start, bytes);
+  double start = NowMs();
+  const unsigned long long bytes = copyAll(folder, false);
+  const double copied = NowMs() - start;
+  const std::wstring flushedFolder = folder + L"\\flushed";
+  if (!CreateDirectoryW(flushedFolder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    throw TFailure{L"cannot create " + flushedFolder + L": error " + std::to_wstring(GetLastError())};
+  start = NowMs();
+  copyAll(flushedFolder, true);
+  std::printf("copy_ms=%.1f flushed_copy_ms=%.1f bytes=%llu\n", copied, NowMs() - start, bytes);
   return kDone;
 }
 
