@@ -32,7 +32,6 @@ void TCustomButton::Create(const wchar_t *className, HWND parent, int id, const 
                            DWORD style) {
   CreateNativeWindow(className, 0, WS_CHILD | style, caption, 0, 0, 0, 0, parent, nullptr);
   SetWindowLongPtrW(Handle(), GWLP_ID, id);
-  AnnotateRole(Handle(), true);
 }
 
 bool TCustomButton::ShowsFocus() const {
@@ -91,8 +90,17 @@ LRESULT TCustomButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     EndPaint(Handle(), &paint);
     return 0;
   }
+  case WM_GETOBJECT:
+    // Annotated when an accessibility client first asks, before the system builds its view of
+    // the button: the annotation's libraries cost every start otherwise.
+    if (!annotated_) {
+      annotated_ = true;
+      AnnotateRole(Handle(), true);
+    }
+    break;
   case WM_DESTROY:
-    AnnotateRole(Handle(), false);
+    if (annotated_)
+      AnnotateRole(Handle(), false);
     break;
   case WM_PRINTCLIENT:
     PaintTo(reinterpret_cast<HDC>(wParam));

@@ -33,4 +33,5 @@ private:
   bool tracking_ = false; // the left button went down here and the mouse is captured
   bool inside_ = false;   // while tracking: the mouse is over the button
   bool spaceDown_ = false;
+  bool annotated_ = false; // the role is set for accessibility clients
 };

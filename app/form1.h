@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "banner_button.h"
 #include "main_window_layout.h"
 #include "run_gate.h"
@@ -17,9 +19,7 @@ class TForm1 final : public TWin32Window {
 public:
   // Builds the window from its layout and runs FormCreate; shown by Show.
   TForm1(TSystemServices &system, TWindowServices &windows);
-
-  // The notes window the banner opens; created after this one.
-  void SetAddonsForm(TOAddonechForm &addonsForm) { addonsForm_ = &addonsForm; }
+  ~TForm1() override;
 
   void Show(int showCommand);
 
@@ -49,7 +49,9 @@ private:
 
   TSystemServices &system_;
   TWindowServices &windows_;
-  TOAddonechForm *addonsForm_ = nullptr;
+  // The notes window the banner opens, made on the first press: its text view's libraries would
+  // otherwise cost every start.
+  std::unique_ptr<TOAddonechForm> addonsForm_;
   TRunGate runs_;
   HWND focusBeforeRun_ = nullptr;
   HWND focusWhenDeactivated_ = nullptr; // given the focus back when the window is active again
