@@ -75,8 +75,6 @@ TForm1::TForm1(TSystemServices &system, TWindowServices &windows) : system_(syst
   }
 }
 
-TForm1::~TForm1() = default;
-
 void TForm1::Show(int showCommand) {
   // Focus rectangles and access keys stay hidden until the keyboard is used.
   SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
@@ -182,10 +180,8 @@ void TForm1::SpeedButton1Click() {
 }
 
 void TForm1::BCButton1Click() {
-  if (runs_.Running())
+  if (runs_.Running() || !addonsForm_)
     return;
-  if (!addonsForm_)
-    addonsForm_ = std::make_unique<TOAddonechForm>();
   addonsForm_->ShowModal(Handle());
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "banner_button.h"
 #include "main_window_layout.h"
 #include "run_gate.h"
@@ -19,7 +17,9 @@ class TForm1 final : public TWin32Window {
 public:
   // Builds the window from its layout and runs FormCreate; shown by Show.
   TForm1(TSystemServices &system, TWindowServices &windows);
-  ~TForm1() override;
+
+  // The notes window the banner opens; created after this one.
+  void SetAddonsForm(TOAddonechForm &addonsForm) { addonsForm_ = &addonsForm; }
 
   void Show(int showCommand);
 
@@ -49,9 +49,7 @@ private:
 
   TSystemServices &system_;
   TWindowServices &windows_;
-  // The notes window the banner opens, made on the first press: its text view's libraries would
-  // otherwise cost every start.
-  std::unique_ptr<TOAddonechForm> addonsForm_;
+  TOAddonechForm *addonsForm_ = nullptr;
   TRunGate runs_;
   HWND focusBeforeRun_ = nullptr;
   HWND focusWhenDeactivated_ = nullptr; // given the focus back when the window is active again
