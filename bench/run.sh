@@ -161,6 +161,9 @@ start_up() {
 install_run() {
   (cd "$game_dir" && rm -f -- *.bat *.exe *.EXE db/db.viv standin-tools.log)
   rm -f "$documents"/NHL09/exhibition.*
+  # Each run starts with nothing waiting to be written: a flush must not pay for the earlier runs'
+  # and the copy floor's unwritten data.
+  sync
   "$W" "$2" </dev/null >"$work/app.out" 2>&1 &
   app_job=$!
   main=$(drv wait-window '*' "$MAIN_CAPTION" 60000 | tr -d '\r\n') || broken "the main window did not show"
@@ -185,6 +188,7 @@ copy_floor() {
   name=$1 folder=$2
   rm -rf "$c_drive/bench-copy"
   mkdir -p "$c_drive/bench-copy"
+  sync
   set --
   while IFS= read -r f; do set -- "$@" "$(winpath "$f")"; done <<EOF
 $(payload_files "$folder")

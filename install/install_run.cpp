@@ -26,7 +26,7 @@ void InstallPayloadFile(const TPayloadEntry &entry, const std::wstring &destinat
     if (offset + kCopyChunk < bytes.size())
       windows.ProcessMessages();
   }
-  file->Commit();
+  file->Commit([&windows] { windows.ProcessMessages(); });
 }
 } // namespace
 

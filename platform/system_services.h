@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -31,7 +32,9 @@ class TOutputFile {
 public:
   virtual ~TOutputFile() = default;
   virtual void Write(std::span<const std::byte> bytes) = 0;
-  virtual void Commit() = 0;
+  // Puts the bytes on the disk, then in place of the destination. The disk may take seconds to
+  // take a large file; whileWaiting is called every few milliseconds until it has.
+  virtual void Commit(const std::function<void()> &whileWaiting) = 0;
 };
 
 // What the program's logic needs from the operating system. Paths use "\" and reach the

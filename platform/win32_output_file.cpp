@@ -11,9 +11,8 @@
 namespace {
 // WriteFile counts in DWORDs.
 constexpr std::size_t kMaxWrite = std::size_t{1} << 30;
-// Written bytes are flushed in steps of this size, so that no single flush (the run waits for it)
-// takes long, also on a slow disk; the last step is flushed by Commit.
-constexpr std::size_t kFlushStep = std::size_t{8} << 20;
+// How often the caller's work runs while the disk takes a file.
+constexpr DWORD kWaitSliceMs = 10;
 // Leftovers of earlier runs may hold the first names tried.
 constexpr int kMaxNameAttempts = 100;
 
@@ -46,6 +45,45 @@ std::wstring TemporaryName() {
   return L"~iz" + DecimalText(GetCurrentProcessId()) + L"-" + DecimalText(counter++) + L".tmp";
 }
 
+struct TFlushJob {
+  HANDLE file;
+  HANDLE done; // set when the job no longer touches this
+  DWORD error = ERROR_SUCCESS;
+};
+
+DWORD WINAPI RunFlushJob(void *parameter) {
+  auto &job = *static_cast<TFlushJob *>(parameter);
+  if (!FlushFileBuffers(job.file))
+    job.error = GetLastError();
+  SetEvent(job.done);
+  return 0;
+}
+
+// Waits for an event when leaving a scope, also by an exception.
+class TAwait {
+public:
+  explicit TAwait(HANDLE event) : event_(event) {}
+  TAwait(const TAwait &) = delete;
+  TAwait &operator=(const TAwait &) = delete;
+  ~TAwait() { WaitForSingleObject(event_, INFINITE); }
+
+private:
+  HANDLE event_;
+};
+
+// Flushes the file to disk on a thread of the process's pool, calling whileWaiting until it is
+// done: a slow drive can take seconds for a large file. Returns the flush's error code.
+DWORD FlushWhile(HANDLE file, const std::function<void()> &whileWaiting) {
+  const TUniqueHandle<HANDLE, handle_detail::CloseFile> done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  TFlushJob job{file, done.Get()};
+  if (!done || !QueueUserWorkItem(RunFlushJob, &job, WT_EXECUTEDEFAULT)) // no thread to be had
+    return FlushFileBuffers(file) ? ERROR_SUCCESS : GetLastError();
+  const TAwait await(done.Get());
+  while (WaitForSingleObject(done.Get(), kWaitSliceMs) == WAIT_TIMEOUT)
+    whileWaiting();
+  return job.error;
+}
+
 class TWin32OutputFile final : public TOutputFile {
 public:
   TWin32OutputFile(std::wstring destination, std::wstring temporary, TUniqueFile file)
@@ -65,16 +103,14 @@ public:
       if (written == 0)
         Fail(ERROR_WRITE_FAULT); // a disk file never takes nothing; do not spin
       bytes = bytes.subspan(written);
-      unflushed_ += written;
     }
-    if (unflushed_ >= kFlushStep)
-      Flush();
   }
 
-  void Commit() override {
+  void Commit(const std::function<void()> &whileWaiting) override {
     if (!file_)
       Fail(ERROR_INVALID_HANDLE);
-    Flush();
+    if (const DWORD error = FlushWhile(file_.Get(), whileWaiting))
+      Fail(error);
     if (!CloseHandle(file_.Release()))
       Fail(GetLastError());
     if (!MoveFileExW(temporary_.c_str(), destination_.c_str(),
@@ -84,12 +120,6 @@ public:
   }
 
 private:
-  void Flush() {
-    if (!FlushFileBuffers(file_.Get()))
-      Fail(GetLastError());
-    unflushed_ = 0;
-  }
-
   [[noreturn]] void Fail(DWORD error) {
     Discard();
     FailCreate(destination_, error);
@@ -105,7 +135,6 @@ private:
   std::wstring destination_;
   std::wstring temporary_; // empty once moved or deleted
   TUniqueFile file_;
-  std::size_t unflushed_ = 0;
 };
 } // namespace
 

@@ -163,23 +163,31 @@ int Install(const std::vector<std::wstring> &args) {
   return kDone;
 }
 
+// The copy of source in folder, under the same name.
+std::wstring CopyTarget(const std::wstring &folder, const std::wstring &source) {
+  return folder + L"\\" + source.substr(source.find_last_of(L"\\/") + 1);
+}
+
+void FlushToDisk(const std::wstring &path) {
+  const TUniqueFile file(
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file || !FlushFileBuffers(file.Get()))
+    throw TFailure{L"cannot flush " + path + L": error " + std::to_wstring(GetLastError())};
+}
+
 // copy FOLDER FILE...: the system's own copy (CopyFileW, what the command interpreter's copy does) of
 // each file into FOLDER, timed as a whole; then the same into FOLDER\flushed with each copy flushed to
 // disk (FlushFileBuffers) before the next, which is as durable as the installer's writing.
 int Copy(const std::vector<std::wstring> &args) {
-  const auto copyAll = [&args](const std::wstring &folder, bool flush) {
+  const std::vector<std::wstring> sources(args.begin() + 1, args.end());
+  const auto copyAll = [&sources](const std::wstring &folder, bool flush) {
     unsigned long long bytes = 0;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-      const std::wstring &source = args[i];
-      const std::wstring target = folder + L"\\" + source.substr(source.find_last_of(L"\\/") + 1);
+    for (const std::wstring &source : sources) {
+      const std::wstring target = CopyTarget(folder, source);
       if (!CopyFileW(source.c_str(), target.c_str(), FALSE))
         throw TFailure{L"cannot copy " + source + L": error " + std::to_wstring(GetLastError())};
-      if (flush) {
-        const TUniqueFile copy(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                           FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!copy || !FlushFileBuffers(copy.Get()))
-          throw TFailure{L"cannot flush " + target + L": error " + std::to_wstring(GetLastError())};
-      }
+      if (flush)
+        FlushToDisk(target);
       WIN32_FILE_ATTRIBUTE_DATA data{};
       GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data);
       bytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -190,6 +198,9 @@ int Copy(const std::vector<std::wstring> &args) {
   double start = NowMs();
   const unsigned long long bytes = copyAll(folder, false);
   const double copied = NowMs() - start;
+  // The plain copies go to disk untimed, so that the flushed copy pays only for its own data.
+  for (const std::wstring &source : sources)
+    FlushToDisk(CopyTarget(folder, source));
   const std::wstring flushedFolder = folder + L"\\flushed";
   if (!CreateDirectoryW(flushedFolder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
     throw TFailure{L"cannot create " + flushedFolder + L": error " + std::to_wstring(GetLastError())};

@@ -57,6 +57,7 @@ public:
   std::wstring documents = L"C:\\Users\\u\\Documents\\";
   std::wstring currentDirectory = L"C:\\start";
   std::vector<std::wstring> calls; // the observable steps, in order
+  bool committing = false;         // a file is going to the disk
   int openKeys = 0;
 
   std::unique_ptr<TRegistryKey> OpenLocalMachineKey(const std::wstring &path) override {
@@ -128,8 +129,15 @@ private:
   class TFile : public TOutputFile {
   public:
     TFile(TFakeSystem &system, std::wstring path) : system_(system), path_(std::move(path)) {}
-    void Write(std::span<const std::byte> bytes) override { written_.insert(written_.end(), bytes.begin(), bytes.end()); }
-    void Commit() override { system_.files[path_] = written_; }
+    void Write(std::span<const std::byte> bytes) override {
+      written_.insert(written_.end(), bytes.begin(), bytes.end());
+    }
+    void Commit(const std::function<void()> &whileWaiting) override {
+      system_.committing = true;
+      whileWaiting();
+      system_.committing = false;
+      system_.files[path_] = written_;
+    }
 
   private:
     TFakeSystem &system_;

@@ -104,10 +104,11 @@ TEST_F(InstallRunTest, TheFirstFailureEndsTheRunAndKeepsWhatWasWritten) {
       {"no db folder", [](TFakeSystem &s) { s.directories.erase(kGame + L"\\db"); },
        L"Unable to create file \"" + kGame + L"\\db\\db.viv\": The system cannot find the path specified", 2},
       {"no Documents\\NHL09", [](TFakeSystem &s) { s.directories.erase(kDocs + L"\\NHL09"); },
-       L"Unable to create file \"" + kDocs + L"\\NHL09\\exhibition.exh\": The system cannot find the path specified",
+       L"Unable to create file \"" + kDocs +
+           L"\\NHL09\\exhibition.exh\": The system cannot find the path specified",
        3},
-      {"missing resource", [](TFakeSystem &s) { s.payloads.erase(L"GFXPAK"); }, L"Resource \"GFXPAK\" not found",
-       6},
+      {"missing resource", [](TFakeSystem &s) { s.payloads.erase(L"GFXPAK"); },
+       L"Resource \"GFXPAK\" not found", 6},
   };
   for (const auto &c : cases) {
     TFakeSystem broken = system;
@@ -144,6 +145,13 @@ TEST_F(InstallRunTest, LargeFilesAreCopiedWholeWhileTheWindowKeepsAnswering) {
   Run();
   EXPECT_EQ(system.files.at(kGame + L"\\db\\db.viv"), large);
   EXPECT_GE(windows.processMessagesCalls, 8 + 5);
+}
+
+TEST_F(InstallRunTest, TheWindowKeepsAnsweringWhileEachFileGoesToTheDisk) {
+  int answeredWhileCommitting = 0;
+  windows.onProcessMessages = [&] { answeredWhileCommitting += system.committing; };
+  Run();
+  EXPECT_EQ(answeredWhileCommitting, 8);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ protected:
     const auto file = system_.CreateOutputFile(path);
     for (const std::string &chunk : chunks)
       file->Write(BytesOf(chunk));
-    file->Commit();
+    file->Commit([] {});
   }
 
   TScratchFolder folder_;
