@@ -1,4 +1,5 @@
 // The add-ons information window, in process: its notes, look, layout and modal behaviour.
+#include "child_rect.h"
 #include "oaddonech.h"
 #include "oaddonech_layout.h"
 #include "win32_dpi.h"
@@ -33,14 +34,6 @@ std::vector<std::wstring> Lines(const std::wstring &text) {
     lines.push_back(text.substr(start, end - start));
   lines.push_back(text.substr(start));
   return lines;
-}
-
-// A child's rectangle in its parent's client area.
-RECT ChildRect(HWND child) {
-  RECT rect;
-  GetWindowRect(child, &rect);
-  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT *>(&rect), 2);
-  return rect;
 }
 
 void ExpectRectIs(HWND child, const TOAddonechLayout::TBox &box) {

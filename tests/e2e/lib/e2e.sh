@@ -170,12 +170,7 @@ wait_main_window() {
 
 # app_exit_code SECONDS: the installer's exit code once it has ended, or "running".
 app_exit_code() {
-  i=0
-  while [ ! -s "$E2E_WORK/app.exit" ] && [ "$i" -lt $(($1 * 10)) ]; do
-    sleep 0.1
-    i=$((i + 1))
-  done
-  if [ -s "$E2E_WORK/app.exit" ]; then cat "$E2E_WORK/app.exit"; else echo running; fi
+  if wait_for_file "$E2E_WORK/app.exit" "$1"; then cat "$E2E_WORK/app.exit"; else echo running; fi
 }
 
 # Ends the installer the way the user does, and expects exit code 0.

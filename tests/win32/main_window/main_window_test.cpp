@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "child_rect.h"
 #include "dpi_scale.h"
 #include "fakes.h"
 #include "form1.h"
@@ -24,13 +25,6 @@ std::wstring TextOf(HWND window) {
   wchar_t text[512] = L"";
   SendMessageW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
   return text;
-}
-
-RECT ClientRectOf(HWND child) {
-  RECT rect;
-  GetWindowRect(child, &rect);
-  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT *>(&rect), 2);
-  return rect;
 }
 
 // A form over an in-memory system; the window it leaves behind is destroyed with the form and
@@ -79,7 +73,7 @@ TEST_F(MainWindowTest, ControlsStandAtTheirScaledPlacesWithTheirCaptions) {
     ASSERT_TRUE(child);
     EXPECT_EQ(TextOf(child), control->text);
     EXPECT_EQ(IsWindowVisible(child) != FALSE, control->visible);
-    const RECT rect = ClientRectOf(child);
+    const RECT rect = ChildRect(child);
     EXPECT_EQ(rect.left, ScaleToDpi(control->bounds.left, Dpi()));
     EXPECT_EQ(rect.top, ScaleToDpi(control->bounds.top, Dpi()));
     EXPECT_EQ(rect.bottom - rect.top, ScaleToDpi(control->bounds.height, Dpi()));
