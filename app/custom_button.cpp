@@ -126,7 +126,8 @@ LRESULT TCustomButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     SetFlag(hover_, false);
     return 0;
   case WM_LBUTTONDOWN:
-    SetFocus(Handle());
+    // The focus stays where it was: after a folder is picked with the mouse, Enter must start
+    // the install, not open the picker again. The keyboard still reaches the button by Tab.
     SetCapture(Handle());
     tracking_ = true;
     SetFlag(inside_, true);

@@ -6,9 +6,9 @@
 #include "win32_window.h"
 
 // A button drawn by the program: hover (mouse over), pressed (mouse button held inside, or Space
-// held), keyboard focus and a click sent to the parent as WM_COMMAND BN_CLICKED. Its window
-// text is its caption and accessible name. Enter reaches it through the parent's default button
-// (DM_GETDEFID), as for a push button.
+// held), keyboard focus (by Tab only: a mouse click leaves the focus where it is) and a click
+// sent to the parent as WM_COMMAND BN_CLICKED. Its window text is its caption and accessible
+// name. Enter reaches it through the parent's default button (DM_GETDEFID), as for a push button.
 class TCustomButton : public TWin32Window {
 public:
   void Create(const wchar_t *className, HWND parent, int id, const wchar_t *caption, DWORD style);

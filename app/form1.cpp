@@ -71,7 +71,7 @@ TForm1::TForm1(TSystemServices &system, TWindowServices &windows) : system_(syst
   try {
     FormCreate();
   } catch (...) {
-    ReportCurrentException();
+    ReportCurrentException(Handle());
   }
 }
 
@@ -176,7 +176,7 @@ void TForm1::SpeedButton1Click() {
   if (runs_.Running())
     return;
   TWin32TextField cestaEdit(CestaEdit);
-  BrowseForGameFolder(cestaEdit, windows_);
+  BrowseForGameFolder(cestaEdit, windows_, Handle());
 }
 
 void TForm1::BCButton1Click() {
@@ -201,34 +201,50 @@ void TForm1::CloseIfHeld() {
 // A run that failed has returned too: the report is dismissed, a held close goes ahead.
 void TForm1::AfterFailureReport() noexcept { CloseIfHeld(); }
 
+// During a run the focus rests on the read-only field, where Enter and Space press nothing: on
+// Close, an Enter pressed during the run, or the held Enter that started it, would end the
+// program. Windows is told why the session should not end now.
 void TForm1::ShowRunning(bool running) {
   if (!IsWindow(Handle()))
     return;
   if (running) {
-    // The focus must not stay on a control that is about to be disabled.
-    focusBeforeRun_ = GetFocus();
-    if (focusBeforeRun_ == BitBtn1 || focusBeforeRun_ == SpeedButton1.Handle() ||
-        focusBeforeRun_ == BCButton1.Handle())
-      SetFocus(BitBtn2);
+    FocusControl(CestaEdit);
+    ShutdownBlockReasonCreate(Handle(), std::wstring(kForm1Layout.runningReason).c_str());
+  } else {
+    ShutdownBlockReasonDestroy(Handle());
   }
   EnableWindow(BitBtn1, !running);
   EnableWindow(SpeedButton1.Handle(), !running);
   EnableWindow(BCButton1.Handle(), !running);
   SendMessageW(CestaEdit, EM_SETREADONLY, running, 0);
-  if (!running && focusBeforeRun_ && GetFocus() == BitBtn2 && focusBeforeRun_ != BitBtn2)
-    SetFocus(focusBeforeRun_);
+  if (!running)
+    FocusControl(BitBtn1);
+  ShowDefaultButton();
 }
 
-// The Close button looks like the default while it has the focus, OK otherwise.
+// A window in the background gets the control when it is activated again: SetFocus would
+// activate it.
+void TForm1::FocusControl(HWND control) {
+  if (GetActiveWindow() == Handle())
+    SetFocus(control);
+  else
+    focusWhenDeactivated_ = control;
+}
+
+// The Close button looks like the default while it has the focus, OK otherwise; during a run
+// neither is pressed by Enter.
 void TForm1::ShowDefaultButton() {
-  const bool closeFocused = GetFocus() == BitBtn2;
+  const bool closeFocused = GetFocus() == BitBtn2 && !runs_.Running();
   SendMessageW(BitBtn1, BM_SETSTYLE, closeFocused ? BS_PUSHBUTTON : BS_DEFPUSHBUTTON, TRUE);
   SendMessageW(BitBtn2, BM_SETSTYLE, closeFocused ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
-// Enter presses the focused button, or OK when no button has the focus.
+// Enter presses the focused button, or OK when no button has the focus. During a run OK is
+// disabled, so Enter presses nothing.
 LRESULT TForm1::DefaultButtonId() const {
   const HWND focus = GetFocus();
+  if (runs_.Running())
+    return MAKELRESULT(kBitBtn1Id, DC_HASDEFID);
   if (focus && IsChild(Handle(), focus) && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON))
     return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
   return MAKELRESULT(kBitBtn1Id, DC_HASDEFID);
@@ -283,6 +299,8 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       SetFocus(target);
     return 0;
   }
+  case WM_QUERYENDSESSION: // a log-off in the middle of a file would leave the roster half-installed
+    return runs_.Running() ? FALSE : TRUE;
   case WM_CLOSE:
     Close();
     return 0;

@@ -41,6 +41,7 @@ private:
   void ApplyDensity(int dpi) override;
   void PlaceControls(int dpi);
   void ShowRunning(bool running);
+  void FocusControl(HWND control);
   void Close();
   void CloseIfHeld();
   LRESULT DefaultButtonId() const;
@@ -51,7 +52,6 @@ private:
   TWindowServices &windows_;
   TOAddonechForm *addonsForm_ = nullptr;
   TRunGate runs_;
-  HWND focusBeforeRun_ = nullptr;
   HWND focusWhenDeactivated_ = nullptr; // given the focus back when the window is active again
 
   // Per-density resources, released after the window (declared before the controls).

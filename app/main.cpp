@@ -26,7 +26,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     form1.Show(showCommand);
     RunMessageLoop();
   } catch (...) { // a window that could not be built
-    ReportCurrentException();
+    ReportCurrentException(nullptr);
   }
   return 0;
 }

@@ -42,4 +42,5 @@ const TForm1Layout kForm1Layout = {
             .shadowOffsetX = 1,
             .shadowOffsetY = 1,
         },
+    .runningReason = L"The roster files are being installed.",
 };

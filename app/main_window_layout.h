@@ -99,6 +99,9 @@ struct TForm1Layout {
 
   TBannerAppearance banner;
 
+  // Shown by Windows when a log-off or shut-down waits for a run to finish.
+  std::wstring_view runningReason;
+
   // Every control, for code that treats them alike.
   constexpr std::array<const TControlLayout *, kForm1ControlCount> Controls() const {
     return {&Image1,  &BCButton1, &Label1,    &CestaEdit, &SpeedButton1,

@@ -18,7 +18,7 @@ void LocateGameFolder(TTextField &cestaEdit, TSystemServices &system) {
   cestaEdit.SetText(RemoveAll(cestaEdit.Text(), kExecutableSuffix));
 }
 
-void BrowseForGameFolder(TTextField &cestaEdit, TWindowServices &windows) {
-  if (const auto folder = windows.SelectDirectory())
+void BrowseForGameFolder(TTextField &cestaEdit, TWindowServices &windows, TWindowHandle owner) {
+  if (const auto folder = windows.SelectDirectory(owner))
     cestaEdit.SetText(*folder);
 }

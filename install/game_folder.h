@@ -7,5 +7,5 @@
 // A key that does not open leaves the field's text; a non-string value throws EFailure.
 void LocateGameFolder(TTextField &cestaEdit, TSystemServices &system);
 
-// Lets the user pick the game folder; cancel leaves the field as it was.
-void BrowseForGameFolder(TTextField &cestaEdit, TWindowServices &windows);
+// Lets the user pick the game folder in a picker owned by owner; cancel leaves the field as it was.
+void BrowseForGameFolder(TTextField &cestaEdit, TWindowServices &windows, TWindowHandle owner);

@@ -12,7 +12,7 @@ bool CheckGameFolder(const TInstallForm &form, TSystemServices &system, TWindowS
   const std::wstring gameFolder = form.CestaEdit.Text();
   if (system.DirectoryExists(gameFolder))
     return true;
-  windows.MessageDlg(L"Warging", L"Directory " + gameFolder + L" not exist!");
+  windows.MessageDlg(form.Handle, L"Warging", L"Directory " + gameFolder + L" not exist!");
   return false;
 }
 
@@ -46,6 +46,6 @@ void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServic
     return;
   system.ChangeCurrentDirectory(form.CestaEdit.Text());
   system.ShellOpen(form.Handle, form.StartEdit.Text());
-  windows.MessageDlg(L"Thank you", L"Thanks for Addons install - Zarnik Addons");
+  windows.MessageDlg(form.Handle, L"Thank you", L"Thanks for Addons install - Zarnik Addons");
   system.OpenUrl(webPageUrl);
 }

@@ -10,7 +10,7 @@ struct TInstallForm {
   const TTextField &CestaEdit; // the game folder
   const TItemList &FilesList;  // the payload catalogue
   const TTextField &StartEdit; // the launch target
-  TWindowHandle Handle;        // owner of the launched script
+  TWindowHandle Handle;        // owner of the launched script and of every box the run shows
 };
 
 // Writes every catalogue file to its destination, starts the launch target in the game

@@ -30,12 +30,12 @@ std::wstring Widen(const char *text) {
 }
 } // namespace
 
-void ShowFailureReport(const std::wstring &message) {
+void ShowFailureReport(HWND owner, const std::wstring &message) {
   const std::wstring text = FailureReportText(message);
   const TASKDIALOG_BUTTON buttons[] = {{IDOK, L"OK"}, {IDABORT, L"Abort"}};
   TASKDIALOGCONFIG config{};
   config.cbSize = sizeof config;
-  config.hwndParent = GetActiveWindow();
+  config.hwndParent = owner; // disabled while the report is up, so no handler runs beneath it
   config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION; // Escape: same as OK
   config.pszWindowTitle = ApplicationTitle().c_str();
   config.pszMainIcon = TD_ERROR_ICON;
@@ -55,14 +55,14 @@ void ShowFailureReport(const std::wstring &message) {
     ExitProcess(0);
 }
 
-void ReportCurrentException() {
+void ReportCurrentException(HWND owner) {
   try {
     throw;
   } catch (const EFailure &failure) {
-    ShowFailureReport(failure.Message());
+    ShowFailureReport(owner, failure.Message());
   } catch (const std::exception &error) {
-    ShowFailureReport(Widen(error.what()));
+    ShowFailureReport(owner, Widen(error.what()));
   } catch (...) {
-    ShowFailureReport(L"Unknown failure");
+    ShowFailureReport(owner, L"Unknown failure");
   }
 }

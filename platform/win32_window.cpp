@@ -60,7 +60,8 @@ LRESULT CALLBACK TWin32Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam
     }
     return window->HandleMessage(message, wParam, lParam);
   } catch (...) {
-    ReportCurrentException();
+    // Owned by the top-level window: a child's handler may have failed.
+    ReportCurrentException(GetAncestor(hwnd, GA_ROOT));
     // The report runs a message loop: the window may be gone by now.
     if (auto *stillThere = reinterpret_cast<TWin32Window *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
       stillThere->AfterFailureReport();

@@ -45,14 +45,17 @@ std::optional<std::wstring> PickWithFolderBrowser(HWND owner) {
 }
 } // namespace
 
-void TWin32WindowServices::MessageDlg(const std::wstring &caption, const std::wstring &text) {
-  MessageBoxW(GetActiveWindow(), text.c_str(), caption.c_str(), MB_ICONWARNING | MB_OK);
+// The owner is given, never taken from the active window: when the user is in another program,
+// there is none, and an unowned box would leave the window enabled beneath it.
+void TWin32WindowServices::MessageDlg(TWindowHandle owner, const std::wstring &caption,
+                                      const std::wstring &text) {
+  MessageBoxW(static_cast<HWND>(owner), text.c_str(), caption.c_str(), MB_ICONWARNING | MB_OK);
 }
 
 void TWin32WindowServices::ProcessMessages() { ProcessPendingMessages(); }
 
-std::optional<std::wstring> TWin32WindowServices::SelectDirectory() {
-  const HWND owner = GetActiveWindow();
+std::optional<std::wstring> TWin32WindowServices::SelectDirectory(TWindowHandle ownerHandle) {
+  const auto owner = static_cast<HWND>(ownerHandle);
   if (const auto dialog = CreateFolderPicker())
     return PickWith(*dialog.Get(), owner);
   return PickWithFolderBrowser(owner);

@@ -5,7 +5,7 @@
 // The window services over Win32. The folder picker needs COM (see TComApartment).
 class TWin32WindowServices final : public TWindowServices {
 public:
-  void MessageDlg(const std::wstring &caption, const std::wstring &text) override;
+  void MessageDlg(TWindowHandle owner, const std::wstring &caption, const std::wstring &text) override;
   void ProcessMessages() override;
-  std::optional<std::wstring> SelectDirectory() override;
+  std::optional<std::wstring> SelectDirectory(TWindowHandle owner) override;
 };

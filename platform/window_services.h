@@ -27,12 +27,14 @@ class TWindowServices {
 public:
   virtual ~TWindowServices() = default;
 
-  // A modal message box with a warning icon and a single OK button.
-  virtual void MessageDlg(const std::wstring &caption, const std::wstring &text) = 0;
+  // A modal message box with a warning icon and a single OK button, owned by owner: it stays
+  // above the owner, which takes no input until the box is dismissed.
+  virtual void MessageDlg(TWindowHandle owner, const std::wstring &caption, const std::wstring &text) = 0;
 
   // Handles every pending window message, then returns without waiting.
   virtual void ProcessMessages() = 0;
 
-  // The folder picker: the full path of the folder the user confirmed, or nothing on cancel.
-  virtual std::optional<std::wstring> SelectDirectory() = 0;
+  // The folder picker, owned by owner: the full path of the folder the user confirmed, or
+  // nothing on cancel.
+  virtual std::optional<std::wstring> SelectDirectory(TWindowHandle owner) = 0;
 };

@@ -157,14 +157,21 @@ public:
   std::vector<TMessage> messages;
   std::function<void()> onProcessMessages = [] {};
   std::optional<std::wstring> pickedFolder;
+  std::vector<TWindowHandle> owners; // of every box and picker shown, in order
   int processMessagesCalls = 0;
+  int pickerCalls = 0;
 
-  void MessageDlg(const std::wstring &caption, const std::wstring &text) override {
+  void MessageDlg(TWindowHandle owner, const std::wstring &caption, const std::wstring &text) override {
+    owners.push_back(owner);
     messages.push_back({caption, text});
   }
   void ProcessMessages() override {
     ++processMessagesCalls;
     onProcessMessages();
   }
-  std::optional<std::wstring> SelectDirectory() override { return pickedFolder; }
+  std::optional<std::wstring> SelectDirectory(TWindowHandle owner) override {
+    owners.push_back(owner);
+    ++pickerCalls;
+    return pickedFolder;
+  }
 };

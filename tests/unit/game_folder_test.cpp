@@ -52,11 +52,13 @@ TEST(LocateGameFolder, FillsTheFieldFromTheRegistration) {
 TEST(BrowseForGameFolder, TakesThePickedFolderAndKeepsTheFieldOnCancel) {
   TFakeWindows windows;
   TFakeTextField field{L"typed by hand"};
-  BrowseForGameFolder(field, windows);
+  int window = 0;
+  BrowseForGameFolder(field, windows, &window);
   EXPECT_EQ(field.Text(), L"typed by hand");
   windows.pickedFolder = L"E:\\Spiele\\NHL 09";
-  BrowseForGameFolder(field, windows);
+  BrowseForGameFolder(field, windows, &window);
   EXPECT_EQ(field.Text(), L"E:\\Spiele\\NHL 09");
+  EXPECT_EQ(windows.owners, (std::vector<TWindowHandle>{&window, &window})) << "the picker's owner";
 }
 
 } // namespace

@@ -58,6 +58,7 @@ TEST_F(InstallRunTest, WritesTheCatalogueInOrderThenLaunchesThanksAndOpensThePag
                           L"shell open BHimport23.bat in " + kGame, L"open url " + kUrl));
   EXPECT_THAT(windows.messages,
               ElementsAre(TMessage{L"Thank you", L"Thanks for Addons install - Zarnik Addons"}));
+  EXPECT_THAT(windows.owners, ElementsAre(&owner)) << "the box belongs to the main window";
   EXPECT_EQ(system.files.at(kGame + L"\\db\\db.viv"), BytesOf("payload of DB"));
   EXPECT_EQ(system.files.at(kGame + L"\\IMPBIG.EXE"), BytesOf("payload of IMPBIG"));
   EXPECT_GE(windows.processMessagesCalls, 8); // the window answers between files
@@ -80,6 +81,7 @@ TEST_F(InstallRunTest, AMissingOrEmptyFolderIsReportedAndNothingIsWritten) {
   }
   EXPECT_THAT(windows.messages, ElementsAre(TMessage{L"Warging", L"Directory D:\\Nowhere not exist!"},
                                             TMessage{L"Warging", L"Directory  not exist!"}));
+  EXPECT_THAT(windows.owners, ElementsAre(&owner, &owner));
 }
 
 TEST_F(InstallRunTest, AFolderEndingInASeparatorStillWorks) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,85 @@ TEST_F(MainWindowRunTest, DuringARunNothingNewStartsAndCloseWaits) {
   EXPECT_EQ(Count(L"write "), 8);
   EXPECT_EQ(Count(L"open url "), 1);
   EXPECT_FALSE(IsWindow(window)) << "the held close follows the run";
+}
+
+// A key as the keyboard delivers it to the focused control; repeat marks an auto-repeated press.
+void PressKey(WPARAM key, bool repeat = false) {
+  const LPARAM flags = repeat ? 0x40000001 : 1;
+  PostMessageW(GetFocus(), WM_KEYDOWN, key, flags);
+  PostMessageW(GetFocus(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+  ProcessPendingMessages();
+}
+
+TEST_F(MainWindowRunTest, EnterAndSpaceDuringARunPressNothing) {
+  const HWND window = MakeForm();
+  SetFocus(Item(kBitBtn1Id));
+  if (GetFocus() != Item(kBitBtn1Id))
+    GTEST_SKIP() << "the test process cannot take the keyboard focus here";
+  bool checked = false;
+  windows.onProcessMessages = [&] {
+    if (checked)
+      return;
+    checked = true;
+    EXPECT_EQ(GetFocus(), Item(kCestaEditId)) << "the focus rests on the read-only field";
+    PressKey(VK_RETURN, true); // the held Enter that started the run
+    PressKey(VK_RETURN);
+    PressKey(VK_SPACE);
+    EXPECT_EQ(GetFocus(), Item(kCestaEditId));
+  };
+  Click(kBitBtn1Id);
+  ASSERT_TRUE(checked);
+  EXPECT_TRUE(IsWindow(window)) << "an Enter during the run closed the program";
+  EXPECT_EQ(Count(L"shell open "), 1);
+  EXPECT_EQ(GetFocus(), Item(kBitBtn1Id)) << "the focus goes back to OK";
+}
+
+TEST_F(MainWindowRunTest, AMouseClickLeavesTheFocusWhereItWas) {
+  MakeForm();
+  SetFocus(Item(kCestaEditId));
+  if (GetFocus() != Item(kCestaEditId))
+    GTEST_SKIP() << "the test process cannot take the keyboard focus here";
+  for (const int id : {kSpeedButton1Id, kBCButton1Id}) {
+    SendMessageW(Item(id), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(Item(id), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetFocus(), Item(kCestaEditId)) << id;
+  }
+  ASSERT_EQ(windows.pickerCalls, 1) << "the browse click opened the picker";
+  // The user cancelled the picker and presses Enter: the install runs, the picker stays shut.
+  PressKey(VK_RETURN);
+  EXPECT_EQ(Count(L"write "), 8);
+  EXPECT_EQ(windows.pickerCalls, 1);
+}
+
+bool RunningOnWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+// The reason Windows shows while the session waits; Wine keeps none (known to differ).
+std::optional<std::wstring> ShutdownBlockReason(HWND window) {
+  wchar_t reason[256] = L"";
+  DWORD size = ARRAYSIZE(reason);
+  if (!ShutdownBlockReasonQuery(window, reason, &size))
+    return std::nullopt;
+  return std::wstring(reason);
+}
+
+TEST_F(MainWindowRunTest, TheSessionWaitsForARunAndIsToldWhy) {
+  const HWND window = MakeForm();
+  bool checked = false;
+  windows.onProcessMessages = [&] {
+    if (checked)
+      return;
+    checked = true;
+    EXPECT_FALSE(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF)) << "log-off during a run";
+    if (!RunningOnWine()) {
+      EXPECT_EQ(ShutdownBlockReason(window), std::wstring(kForm1Layout.runningReason));
+    }
+  };
+  Click(kBitBtn1Id);
+  ASSERT_TRUE(checked);
+  EXPECT_TRUE(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF)) << "log-off after the run";
+  if (!RunningOnWine()) {
+    EXPECT_EQ(ShutdownBlockReason(window), std::nullopt) << "a reason left after the run";
+  }
 }
 
 // The logo is stored run-length encoded; a loader that cannot read that shows no logo at all.
