@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "failure.h"
+#include "win32_desktop_shell.h"
 #include "win32_error_text.h"
 #include "win32_handles.h"
 #include "win32_output_file.h"
@@ -93,6 +94,4 @@ void TWin32SystemServices::ShellOpen(TWindowHandle owner, const std::wstring &fi
   ShellExecuteA(static_cast<HWND>(owner), nullptr, AnsiOf(file).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void TWin32SystemServices::OpenUrl(const std::wstring &url) {
-  ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
+void TWin32SystemServices::OpenUrl(const std::wstring &url) { OpenAsDesktopShell(url); }
