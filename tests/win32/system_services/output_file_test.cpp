@@ -14,6 +14,8 @@
 namespace {
 using TNames = std::set<std::wstring>;
 
+std::span<const std::byte> BytesOf(const std::string &text) { return std::as_bytes(std::span(text)); }
+
 // The killed-writer child: this test program started again with this variable naming a
 // destination. It starts writing that file and ends as a killed run does, without running a
 // destructor, so only the system can remove the temporary file.
@@ -27,11 +29,10 @@ constexpr UINT kDiedWithoutTemporaryFile = 4;
   if (length == 0 || length >= MAX_PATH)
     return false;
   const std::wstring path(destination, length);
-  TWin32SystemServices().CreateOutputFile(path).release()->Write(std::as_bytes(std::span("new bytes")));
+  TWin32SystemServices().CreateOutputFile(path).release()->Write(BytesOf("new bytes"));
   WIN32_FIND_DATAW found;
   const std::wstring pattern = path.substr(0, path.find_last_of(L'\\') + 1) + L"~iz*.tmp";
-  const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-  const bool temporaryFileThere = search != INVALID_HANDLE_VALUE;
+  const bool temporaryFileThere = FindFirstFileW(pattern.c_str(), &found) != INVALID_HANDLE_VALUE;
   TerminateProcess(GetCurrentProcess(),
                    temporaryFileThere ? kDiedWithTemporaryFile : kDiedWithoutTemporaryFile);
   return true;
@@ -59,8 +60,6 @@ DWORD RunKilledWriter(const std::wstring &destination) {
     return STILL_ACTIVE;
   return exitCode;
 }
-
-std::span<const std::byte> BytesOf(const std::string &text) { return std::as_bytes(std::span(text)); }
 
 std::wstring CreateFailure(const std::wstring &destination, DWORD error) {
   return L"Unable to create file \"" + destination + L"\": " + SystemErrorText(error);
