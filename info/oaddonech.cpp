@@ -5,6 +5,7 @@
 #include "win32_dpi.h"
 #include "win32_error_text.h"
 #include "win32_message_loop.h"
+#include "win32_system_library.h"
 
 #include <richedit.h>
 
@@ -24,21 +25,7 @@ constexpr DWORD kFormExStyle = 0;
 
 // The rich-text control's library is not one that Windows always takes from system32, and the
 // program runs elevated: it is loaded from system32 only.
-TUniqueModule LoadRichEditLibrary() {
-  constexpr wchar_t kName[] = L"msftedit.dll";
-  TUniqueModule library(LoadLibraryExW(kName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-  if (!library && GetLastError() == ERROR_INVALID_PARAMETER) {
-    // Windows 7 without its loader update lacks the flag: name the file in system32 instead.
-    wchar_t folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length > 0 && length < MAX_PATH)
-      library.Reset(LoadLibraryExW((std::wstring(folder, length) + L'\\' + kName).c_str(), nullptr,
-                                   LOAD_WITH_ALTERED_SEARCH_PATH));
-  }
-  if (!library)
-    FailWithLastError(L"Unable to load " + std::wstring(kName));
-  return library;
-}
+TUniqueModule LoadRichEditLibrary() { return LoadSystemLibrary(L"msftedit.dll"); }
 
 // Loaded once, when the window is first built, and kept for the program's lifetime.
 void EnsureRichEditLoaded() { static const TUniqueModule library = LoadRichEditLibrary(); }

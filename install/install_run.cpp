@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "failure.h"
 #include "payload_catalogue.h"
 
 namespace {
@@ -35,6 +36,8 @@ void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServic
   if (!CheckGameFolder(form, system, windows))
     return;
   const std::wstring documentsFolder = system.DocumentsFolder();
+  if (documentsFolder.empty()) // never a path relative to the current drive's root
+    throw EFailure(L"Unable to find the Documents folder");
   const int count = form.FilesList.Count();
   for (int i = 0; i < count; ++i) {
     const TPayloadEntry entry = PayloadEntryFor(form.FilesList.Item(i));

@@ -1,5 +1,6 @@
-# cmake -DRC_FILE=payload.rc -DSUMMARY_FILE=out.txt -P payload_summary.cmake
+# cmake -DRC_FILE=payload.rc -DSUMMARY_FILE=out.txt -DSTANDIN_DIR=folder -P payload_summary.cmake
 # Prints, and keeps in SUMMARY_FILE, what the resource script embeds: file, resource name, size, SHA-256.
+# Files from STANDIN_DIR, the project's stand-ins, are marked: an installer with them is no release.
 file(STRINGS ${RC_FILE} rows REGEX "^[^ ]+ RCDATA \".*\"$")
 set(summary "Payload (${RC_FILE}):\n")
 foreach(row IN LISTS rows)
@@ -9,8 +10,17 @@ foreach(row IN LISTS rows)
   get_filename_component(file_name ${file_path} NAME)
   file(SIZE ${file_path} size)
   file(SHA256 ${file_path} sha256)
-  string(APPEND summary "  ${file_name} -> ${resource_name}, ${size} bytes, SHA-256 ${sha256}\n")
+  set(mark "")
+  string(FIND "${file_path}" "${STANDIN_DIR}/" standin_at)
+  if(STANDIN_DIR AND standin_at EQUAL 0)
+    set(mark " [STAND-IN, not the package's file]")
+    set(has_standins TRUE)
+  endif()
+  string(APPEND summary "  ${file_name} -> ${resource_name}, ${size} bytes, SHA-256 ${sha256}${mark}\n")
   string(APPEND summary "    from ${file_path}\n")
 endforeach()
+if(has_standins)
+  string(APPEND summary "Stand-ins embedded: this installer is for tests and the demo only (see PAYLOAD_DIR).\n")
+endif()
 file(WRITE ${SUMMARY_FILE} "${summary}")
 message("${summary}")

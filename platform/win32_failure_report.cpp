@@ -7,17 +7,23 @@
 #include "failure.h"
 #include "failure_report.h"
 #include "win32_application.h"
+#include "win32_ok_abort_box.h"
+#include "win32_system_library.h"
 
 namespace {
 using TTaskDialogIndirect = HRESULT(WINAPI *)(const TASKDIALOGCONFIG *, int *, int *, BOOL *);
 
 // comctl32 is no KnownDLL: take it from the system folder (the manifest redirects to version 6).
+// Kept loaded for the program's life.
 TTaskDialogIndirect TaskDialogFunction() {
-  static const auto function = [] {
-    HMODULE comctl = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    return comctl ? reinterpret_cast<TTaskDialogIndirect>(
-                        reinterpret_cast<void *>(GetProcAddress(comctl, "TaskDialogIndirect")))
-                  : nullptr;
+  static const auto function = []() -> TTaskDialogIndirect {
+    try {
+      const HMODULE comctl = LoadSystemLibrary(L"comctl32.dll").Release();
+      return reinterpret_cast<TTaskDialogIndirect>(
+          reinterpret_cast<void *>(GetProcAddress(comctl, "TaskDialogIndirect")));
+    } catch (const EFailure &) {
+      return nullptr; // the message box stands in
+    }
   }();
   return function;
 }
@@ -47,10 +53,7 @@ void ShowFailureReport(HWND owner, const std::wstring &message) {
   if (const auto taskDialog = TaskDialogFunction())
     taskDialog(&config, &pressed, nullptr, nullptr);
   else
-    pressed = MessageBoxW(config.hwndParent, text.c_str(), config.pszWindowTitle,
-                          MB_ICONERROR | MB_OKCANCEL) == IDCANCEL
-                  ? IDABORT
-                  : IDOK;
+    pressed = AskOkOrAbort(config.hwndParent, text, config.pszWindowTitle);
   if (pressed == IDABORT)
     ExitProcess(0);
 }

@@ -41,7 +41,8 @@ private:
 
 namespace handle_detail {
 inline void CloseKey(HKEY key) { RegCloseKey(key); }
-inline void CloseFile(HANDLE file) { CloseHandle(file); }
+// Files, events, processes: any handle that CloseHandle releases.
+inline void CloseKernelHandle(HANDLE handle) { CloseHandle(handle); }
 // FreeModule is a macro of windows.h.
 inline void UnloadModule(HMODULE module) { FreeLibrary(module); }
 inline void DeleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
@@ -52,7 +53,7 @@ template <typename T> void FreeTaskMemory(T *memory) { CoTaskMemFree(memory); }
 
 using TUniqueKey = TUniqueHandle<HKEY, handle_detail::CloseKey>;
 // CreateFileW reports failure as INVALID_HANDLE_VALUE (-1), not null.
-using TUniqueFile = TUniqueHandle<HANDLE, handle_detail::CloseFile, -1>;
+using TUniqueFile = TUniqueHandle<HANDLE, handle_detail::CloseKernelHandle, -1>;
 using TUniqueModule = TUniqueHandle<HMODULE, handle_detail::UnloadModule>;
 using TUniqueGdiObject = TUniqueHandle<HGDIOBJ, handle_detail::DeleteGdiObject>;
 using TUniqueMemoryDc = TUniqueHandle<HDC, handle_detail::DeleteMemoryDc>;

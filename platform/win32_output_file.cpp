@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "decimal_text.h"
 #include "failure.h"
+#include "win32_background_flush.h"
 #include "win32_error_text.h"
 #include "win32_handles.h"
 
 namespace {
 // WriteFile counts in DWORDs.
 constexpr std::size_t kMaxWrite = std::size_t{1} << 30;
-// How often the caller's work runs while the disk takes a file.
-constexpr DWORD kWaitSliceMs = 10;
 // Leftovers of earlier runs may hold the first names tried.
 constexpr int kMaxNameAttempts = 100;
 
@@ -20,9 +20,9 @@ constexpr int kMaxNameAttempts = 100;
   throw EFailure(L"Unable to create file \"" + destination + L"\": " + SystemErrorText(error));
 }
 
-// Opening a read-only file or a folder for writing is refused, but MoveFileEx may replace a
-// read-only file on some systems: refuse it here the same way.
-DWORD ReplaceError(const std::wstring &destination) {
+// Opening a read-only file or a folder for writing is refused, but a rename may replace a
+// read-only file on some systems: refuse it before the replace the same way.
+DWORD ErrorBeforeReplace(const std::wstring &destination) {
   const DWORD attributes = GetFileAttributesW(destination.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
@@ -45,52 +45,51 @@ std::wstring TemporaryName() {
   return L"~iz" + DecimalText(GetCurrentProcessId()) + L"-" + DecimalText(counter++) + L".tmp";
 }
 
-struct TFlushJob {
-  HANDLE file;
-  HANDLE done; // set when the job no longer touches this
-  DWORD error = ERROR_SUCCESS;
-};
-
-DWORD WINAPI RunFlushJob(void *parameter) {
-  auto &job = *static_cast<TFlushJob *>(parameter);
-  if (!FlushFileBuffers(job.file))
-    job.error = GetLastError();
-  SetEvent(job.done);
-  return 0;
+// The system deletes a file so marked when its last handle closes, however the process ends.
+bool MarkForDeletion(HANDLE file, bool deleteIt) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = deleteIt;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
 }
 
-// Waits for an event when leaving a scope, also by an exception.
-class TAwait {
-public:
-  explicit TAwait(HANDLE event) : event_(event) {}
-  TAwait(const TAwait &) = delete;
-  TAwait &operator=(const TAwait &) = delete;
-  ~TAwait() { WaitForSingleObject(event_, INFINITE); }
+// A rename by handle takes a full path or one relative to the current folder, never a name
+// relative to the file's own folder: the full path is the one form every system reads alike.
+DWORD FullPath(const std::wstring &path, std::wstring &full) {
+  full.resize(MAX_PATH);
+  for (;;) {
+    const DWORD length =
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0)
+      return GetLastError();
+    if (length < full.size()) {
+      full.resize(length);
+      return ERROR_SUCCESS;
+    }
+    full.resize(length); // too small: length counts the terminator
+  }
+}
 
-private:
-  HANDLE event_;
-};
-
-// Flushes the file to disk on a thread of the process's pool, calling whileWaiting until it is
-// done: a slow drive can take seconds for a large file. Returns the flush's error code.
-DWORD FlushWhile(HANDLE file, const std::function<void()> &whileWaiting) {
-  const TUniqueHandle<HANDLE, handle_detail::CloseFile> done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  TFlushJob job{file, done.Get()};
-  if (!done || !QueueUserWorkItem(RunFlushJob, &job, WT_EXECUTEDEFAULT)) // no thread to be had
-    return FlushFileBuffers(file) ? ERROR_SUCCESS : GetLastError();
-  const TAwait await(done.Get());
-  while (WaitForSingleObject(done.Get(), kWaitSliceMs) == WAIT_TIMEOUT)
-    whileWaiting();
-  return job.error;
+// Renames the open file to destination, replacing a file there.
+DWORD RenameOver(HANDLE file, const std::wstring &destination) {
+  std::wstring target;
+  if (const DWORD error = FullPath(destination, target))
+    return error;
+  const DWORD nameBytes = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+  std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + nameBytes); // room for the NUL too
+  auto *rename = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = nameBytes;
+  std::copy(target.begin(), target.end(), rename->FileName);
+  if (!SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())))
+    return GetLastError();
+  return ERROR_SUCCESS;
 }
 
 class TWin32OutputFile final : public TOutputFile {
 public:
-  TWin32OutputFile(std::wstring destination, std::wstring temporary, TUniqueFile file)
-      : destination_(std::move(destination)), temporary_(std::move(temporary)), file_(std::move(file)) {}
-  TWin32OutputFile(const TWin32OutputFile &) = delete;
-  TWin32OutputFile &operator=(const TWin32OutputFile &) = delete;
-  ~TWin32OutputFile() override { Discard(); }
+  TWin32OutputFile(std::wstring destination, TUniqueFile file)
+      : destination_(std::move(destination)), file_(std::move(file)) {}
 
   void Write(std::span<const std::byte> bytes) override {
     if (!file_)
@@ -109,45 +108,48 @@ public:
   void Commit(const std::function<void()> &whileWaiting) override {
     if (!file_)
       Fail(ERROR_INVALID_HANDLE);
-    if (const DWORD error = FlushWhile(file_.Get(), whileWaiting))
+    if (const DWORD error = FlushWhileWaiting(file_.Get(), whileWaiting))
       Fail(error);
+    if (!MarkForDeletion(file_.Get(), false))
+      Fail(GetLastError());
+    if (const DWORD error = RenameOver(file_.Get(), destination_)) {
+      MarkForDeletion(file_.Get(), true); // it goes when Fail closes it
+      Fail(error);
+    }
     if (!CloseHandle(file_.Release()))
       Fail(GetLastError());
-    if (!MoveFileExW(temporary_.c_str(), destination_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      Fail(GetLastError());
-    temporary_.clear();
   }
 
 private:
+  // Closing the handle deletes the temporary file.
   [[noreturn]] void Fail(DWORD error) {
-    Discard();
+    file_.Reset();
     FailCreate(destination_, error);
   }
 
-  void Discard() noexcept {
-    file_.Reset();
-    if (!temporary_.empty())
-      DeleteFileW(temporary_.c_str());
-    temporary_.clear();
-  }
-
   std::wstring destination_;
-  std::wstring temporary_; // empty once moved or deleted
-  TUniqueFile file_;
+  TUniqueFile file_; // empty once committed or failed
 };
 } // namespace
 
 std::unique_ptr<TOutputFile> CreateWin32OutputFile(const std::wstring &path) {
-  if (const DWORD error = ReplaceError(path))
+  if (const DWORD error = ErrorBeforeReplace(path))
     FailCreate(path, error);
   const std::wstring folder = FolderPrefix(path);
   for (int attempt = 1;; ++attempt) {
-    std::wstring temporary = folder + TemporaryName();
-    TUniqueFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const std::wstring temporary = folder + TemporaryName();
+    // DELETE access: the mark for deletion and the rename both need it.
+    TUniqueFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file)
-      return std::make_unique<TWin32OutputFile>(path, std::move(temporary), std::move(file));
+    if (file) {
+      if (!MarkForDeletion(file.Get(), true)) {
+        const DWORD error = GetLastError();
+        file.Reset();
+        DeleteFileW(temporary.c_str());
+        FailCreate(path, error);
+      }
+      return std::make_unique<TWin32OutputFile>(path, std::move(file));
+    }
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS || attempt == kMaxNameAttempts)
       FailCreate(path, error);

@@ -6,14 +6,13 @@
 #include <shlobj.h>
 
 #include "failure.h"
+#include "win32_desktop_shell.h"
 #include "win32_error_text.h"
 #include "win32_handles.h"
 #include "win32_output_file.h"
 #include "win32_registry_key.h"
 
 namespace {
-using TSHGetFolderPathW = HRESULT(WINAPI *)(HWND, int, HANDLE, DWORD, LPWSTR);
-
 // RegOpenKeyEx refuses a sub-key that starts with a separator.
 std::wstring SubKeyOf(const std::wstring &path) { return path.starts_with(L'\\') ? path.substr(1) : path; }
 
@@ -43,14 +42,9 @@ std::unique_ptr<TRegistryKey> TWin32SystemServices::OpenLocalMachineKey(const st
 }
 
 std::wstring TWin32SystemServices::DocumentsFolder() {
-  // Looked up at run time in the system folder's shell32, never in the program's folder.
-  const TUniqueModule shell32(LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-  const auto getFolderPath = shell32 ? reinterpret_cast<TSHGetFolderPathW>(reinterpret_cast<void *>(
-                                           GetProcAddress(shell32.Get(), "SHGetFolderPathW")))
-                                     : nullptr;
+  // shell32 is a known DLL: the loader takes it from the system folder only.
   wchar_t folder[MAX_PATH] = {};
-  if (!getFolderPath ||
-      getFolderPath(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder) !=
+  if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder) !=
           S_OK ||
       folder[0] == L'\0')
     return L"";
@@ -100,6 +94,4 @@ void TWin32SystemServices::ShellOpen(TWindowHandle owner, const std::wstring &fi
   ShellExecuteA(static_cast<HWND>(owner), nullptr, AnsiOf(file).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void TWin32SystemServices::OpenUrl(const std::wstring &url) {
-  ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
+void TWin32SystemServices::OpenUrl(const std::wstring &url) { OpenAsDesktopShell(url); }

@@ -13,7 +13,7 @@
 #include "win32_handles.h"
 
 namespace {
-using TUniqueProcess = TUniqueHandle<HANDLE, handle_detail::CloseFile>;
+using TUniqueProcess = TUniqueHandle<HANDLE, handle_detail::CloseKernelHandle>;
 
 constexpr int kDone = 0, kFailed = 1, kBadUse = 2;
 // Looking for the box walks every window, which costs the installer's wineserver time: not often.

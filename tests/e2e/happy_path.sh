@@ -51,4 +51,6 @@ screenshot information-window "$info"
 drv click "$info" "$INFO_CLOSE"
 drv wait-gone "$info" "$WAIT_MS" || fail "the information window stayed after Close"
 
+# Long after the page opened: still once.
+check_eq "web pages opened by the end" "https://$E2E_WEB_HOST/ZarnikAddons" "$(cat "$URL_LOG" 2>/dev/null)"
 close_app

@@ -111,6 +111,9 @@ TEST_F(InstallRunTest, TheFirstFailureEndsTheRunAndKeepsWhatWasWritten) {
        3},
       {"missing resource", [](TFakeSystem &s) { s.payloads.erase(L"GFXPAK"); },
        L"Resource \"GFXPAK\" not found", 6},
+      // Not "\NHL09" on the current drive: nothing is written at all.
+      {"no Documents folder", [](TFakeSystem &s) { s.documents = L""; },
+       L"Unable to find the Documents folder", 0},
   };
   for (const auto &c : cases) {
     TFakeSystem broken = system;

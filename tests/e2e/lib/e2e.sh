@@ -163,6 +163,14 @@ app_start() {
   APP_JOB=$!
 }
 
+# Kills the installer's Wine process outright (SIGKILL), as a crash or Task Manager would end it.
+kill_app() {
+  local timeout_pid app_pid
+  timeout_pid=$(pgrep -P "$APP_JOB" -x timeout) || die "the installer's timeout process is gone"
+  app_pid=$(pgrep -P "$timeout_pid") || die "the installer's Wine process is gone"
+  kill -KILL "$app_pid"
+}
+
 # Waits for the installer's main window; MAIN is then its handle.
 wait_main_window() {
   MAIN=$(drv wait-window '*' "$MAIN_CAPTION" "$WAIT_MS" | tr -d '\r\n') || die "the main window did not appear"

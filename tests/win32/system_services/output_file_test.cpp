@@ -16,6 +16,51 @@ using TNames = std::set<std::wstring>;
 
 std::span<const std::byte> BytesOf(const std::string &text) { return std::as_bytes(std::span(text)); }
 
+// The killed-writer child: this test program started again with this variable naming a
+// destination. It starts writing that file and ends as a killed run does, without running a
+// destructor, so only the system can remove the temporary file.
+constexpr wchar_t kKilledWriterVariable[] = L"INSTALLZARNIK_KILLED_WRITER";
+constexpr UINT kDiedWithTemporaryFile = 3;
+constexpr UINT kDiedWithoutTemporaryFile = 4;
+
+[[maybe_unused]] const bool kIsKilledWriter = [] {
+  wchar_t destination[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableW(kKilledWriterVariable, destination, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH)
+    return false;
+  const std::wstring path(destination, length);
+  TWin32SystemServices().CreateOutputFile(path).release()->Write(BytesOf("new bytes"));
+  WIN32_FIND_DATAW found;
+  const std::wstring pattern = path.substr(0, path.find_last_of(L'\\') + 1) + L"~iz*.tmp";
+  const bool temporaryFileThere = FindFirstFileW(pattern.c_str(), &found) != INVALID_HANDLE_VALUE;
+  TerminateProcess(GetCurrentProcess(),
+                   temporaryFileThere ? kDiedWithTemporaryFile : kDiedWithoutTemporaryFile);
+  return true;
+}();
+
+// Runs the killed-writer child for destination; returns its exit code.
+DWORD RunKilledWriter(const std::wstring &destination) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring commandLine = L"\"" + std::wstring(self) + L"\"";
+  SetEnvironmentVariableW(kKilledWriterVariable, destination.c_str());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                      &startup, &process);
+  SetEnvironmentVariableW(kKilledWriterVariable, nullptr);
+  if (!started)
+    return GetLastError();
+  const TUniqueHandle<HANDLE, handle_detail::CloseKernelHandle> processHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  DWORD exitCode = 0;
+  if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0 ||
+      !GetExitCodeProcess(process.hProcess, &exitCode))
+    return STILL_ACTIVE;
+  return exitCode;
+}
+
 std::wstring CreateFailure(const std::wstring &destination, DWORD error) {
   return L"Unable to create file \"" + destination + L"\": " + SystemErrorText(error);
 }
@@ -75,6 +120,16 @@ TEST_F(TOutputFileTest, UncommittedFileLeavesDestinationAsItWas) {
 TEST_F(TOutputFileTest, UncommittedFileCreatesNothing) {
   system_.CreateOutputFile(destination_)->Write(BytesOf("new"));
   EXPECT_EQ(folder_.Names(), TNames{});
+}
+
+TEST_F(TOutputFileTest, KilledWriterLeavesNoTemporaryFile) {
+  WriteBytes(destination_, "old");
+  EXPECT_EQ(RunKilledWriter(destination_), kDiedWithTemporaryFile);
+  // The system may finish closing a dead process's handles just after it reports the end.
+  for (int i = 0; i < 40 && folder_.Names() != TNames{L"db.viv"}; ++i)
+    Sleep(50);
+  EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
+  EXPECT_EQ(ReadBytes(destination_), "old");
 }
 
 TEST_F(TOutputFileTest, MissingFolderFails) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "win32_application.h"
+#include "win32_desktop_shell.h"
 #include "win32_handles.h"
 #include "win32_system_services.h"
 
@@ -60,28 +62,68 @@ INSTANTIATE_TEST_SUITE_P(Names, TShellOpenTest,
                                          TScriptCase{"WithEuro", L"import \u20ac.bat"}),
                          [](const auto &info) { return std::string(info.param.label); });
 
-TEST_F(TShellTest, OpenUrlHandsTheAddressToItsHandler) {
-  // A URL scheme of the test's own, whose handler writes the address it receives to a file.
-  const std::wstring classes = L"SOFTWARE\\Classes\\izsystest";
-  const std::wstring received = folder_ / L"url.txt";
-  HKEY created = nullptr;
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, (classes + L"\\shell\\open\\command").c_str(), 0, nullptr, 0,
-                      KEY_ALL_ACCESS, nullptr, &created, nullptr) != ERROR_SUCCESS)
-    GTEST_SKIP() << "registering a URL scheme needs administrator rights";
-  const TUniqueKey command(created);
-  const std::wstring line = L"\"" + SystemFolder() + L"\\cmd.exe\" /c echo %1> \"" + received + L"\"";
-  RegSetValueExW(command.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(line.c_str()),
-                 static_cast<DWORD>((line.size() + 1) * sizeof(wchar_t)));
-  HKEY scheme = nullptr;
-  RegOpenKeyExW(HKEY_LOCAL_MACHINE, classes.c_str(), 0, KEY_SET_VALUE, &scheme);
-  const TUniqueKey schemeKey(scheme);
-  RegSetValueExW(scheme, L"URL Protocol", 0, REG_SZ, reinterpret_cast<const BYTE *>(L""), sizeof(wchar_t));
+// A URL scheme of the test's own, whose handler writes the address it receives to a file.
+class TUrlHandlerTest : public TShellTest {
+protected:
+  void SetUp() override {
+    HKEY created = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, (kClasses + L"\\shell\\open\\command").c_str(), 0, nullptr, 0,
+                        KEY_ALL_ACCESS, nullptr, &created, nullptr) != ERROR_SUCCESS)
+      GTEST_SKIP() << "registering a URL scheme needs administrator rights";
+    const TUniqueKey command(created);
+    // The first start makes a folder and writes the address; any later one finds the folder and
+    // writes elsewhere, so that two starts at once do not overwrite each other.
+    const std::wstring line = L"\"" + SystemFolder() + L"\\cmd.exe\" /c mkdir \"" + (folder_ / L"opened") +
+                              L"\" 2>nul & if errorlevel 1 (echo %1>\"" + again_ + L"\") else (echo %1>\"" +
+                              received_ + L"\")";
+    RegSetValueExW(command.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(line.c_str()),
+                   static_cast<DWORD>((line.size() + 1) * sizeof(wchar_t)));
+    HKEY scheme = nullptr;
+    RegOpenKeyExW(HKEY_LOCAL_MACHINE, kClasses.c_str(), 0, KEY_SET_VALUE, &scheme);
+    const TUniqueKey schemeKey(scheme);
+    RegSetValueExW(scheme, L"URL Protocol", 0, REG_SZ, reinterpret_cast<const BYTE *>(L""), sizeof(wchar_t));
+  }
+  void TearDown() override { RegDeleteTreeW(HKEY_LOCAL_MACHINE, kClasses.c_str()); }
 
-  system_.OpenUrl(L"izsystest://example.org/ZarnikAddons");
+  // What the handler received first, once a second start would have had time to follow.
+  std::string Received() {
+    if (!WaitForFile(received_, kProcessStartTimeoutMs))
+      return "";
+    Sleep(kSecondStartMs);
+    return ReadBytes(received_);
+  }
+  bool OpenedAgain() const { return GetFileAttributesW(again_.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-  const bool ran = WaitForFile(received, kProcessStartTimeoutMs);
-  RegDeleteTreeW(HKEY_LOCAL_MACHINE, classes.c_str());
-  ASSERT_TRUE(ran);
-  EXPECT_EQ(ReadBytes(received), "izsystest://example.org/ZarnikAddons\r\n");
+  static constexpr DWORD kSecondStartMs = 2000;
+  const std::wstring kClasses = L"SOFTWARE\\Classes\\izsystest";
+  const std::wstring received_ = folder_ / L"url.txt";
+  const std::wstring again_ = folder_ / L"again.txt";
+  TComApartment apartment_; // as the program has
+};
+
+struct TUrlCase {
+  const char *label;
+  void (*open)(const std::wstring &url);
+};
+
+void PrintTo(const TUrlCase &c, std::ostream *os) { *os << c.label; }
+
+class TOpenUrlTest : public TUrlHandlerTest, public testing::WithParamInterface<TUrlCase> {};
+
+TEST_P(TOpenUrlTest, HandsTheAddressToItsHandlerOnce) {
+  GetParam().open(L"izsystest://example.org/ZarnikAddons");
+  EXPECT_EQ(Received(), "izsystest://example.org/ZarnikAddons\r\n");
+  EXPECT_FALSE(OpenedAgain()) << "the page opened twice";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, TOpenUrlTest,
+    testing::Values(TUrlCase{"AsTheProgramDoes",
+                             [](const std::wstring &url) { TWin32SystemServices().OpenUrl(url); }},
+                    // No desktop shell to ask: the program opens the page itself.
+                    TUrlCase{"WithoutDesktopShell",
+                             [](const std::wstring &url) {
+                               OpenAsDesktopShell(url, [] { return TComPtr<IShellDispatch2>(); });
+                             }}),
+    [](const auto &info) { return std::string(info.param.label); });
 } // namespace

@@ -1,0 +1,28 @@
+#include "win32_system_library.h"
+
+#include "failure.h"
+#include "win32_error_text.h"
+
+namespace {
+[[noreturn]] void FailLoad(const std::wstring &name, DWORD error) {
+  throw EFailure(L"Unable to load " + name + L": " + SystemErrorText(error));
+}
+} // namespace
+
+TUniqueModule LoadSystemLibrary(const std::wstring &name, const TLibraryLoader &load) {
+  TUniqueModule library(load(name.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+  if (library)
+    return library;
+  if (const DWORD error = GetLastError(); error != ERROR_INVALID_PARAMETER)
+    FailLoad(name, error);
+  // The flag is not understood.
+  wchar_t folder[MAX_PATH];
+  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH)
+    FailLoad(name, length == 0 ? GetLastError() : ERROR_BUFFER_OVERFLOW);
+  const std::wstring path = std::wstring(folder, length) + L'\\' + name;
+  library.Reset(load(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+  if (!library)
+    FailLoad(name, GetLastError());
+  return library;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "win32_handles.h"
+
+// The loader's LoadLibraryExW; tests put a system of their own making in its place.
+using TLibraryLoader = std::function<HMODULE(const wchar_t *name, HANDLE reserved, DWORD flags)>;
+
+// Loads a DLL from the system folder only, never one planted beside the program or in the
+// current folder (the program runs elevated). Windows 7 without its loader update does not know
+// the search flag: there the DLL is named by its full path in the system folder. Throws EFailure
+// "Unable to load <name>: <reason>".
+TUniqueModule LoadSystemLibrary(const std::wstring &name, const TLibraryLoader &load = LoadLibraryExW);
