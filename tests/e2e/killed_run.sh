@@ -3,6 +3,7 @@
 # would end it: no temporary file stays behind, and the old db.viv is whole.
 . "$(dirname "$0")/lib/e2e.sh"
 : "${E2E_LARGE_APP:?the installer built with a large db.viv (large_payload_build.sh)}"
+# shellcheck disable=SC2034 # app_start runs it
 E2E_APP=$E2E_LARGE_APP
 e2e_begin killed-run
 make_game_folder with-db
