@@ -111,8 +111,7 @@ void TForm1::ApplyDensity(int dpi) {
 }
 
 std::optional<SIZE> TForm1::FixedWindowSize(int dpi) const {
-  const SIZE client{ScaleToDpi(kForm1Layout.clientWidth, dpi), ScaleToDpi(kForm1Layout.clientHeight, dpi)};
-  return WindowSizeForClient(client, kStyle, kExStyle, dpi);
+  return ScaledWindowSize(kForm1Layout.clientWidth, kForm1Layout.clientHeight, dpi);
 }
 
 void TForm1::DrawImage1(const DRAWITEMSTRUCT &item) const {

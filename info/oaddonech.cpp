@@ -86,9 +86,7 @@ TOAddonechForm::TOAddonechForm() {
   BitBtn1 = Created(CreateControl(L"BUTTON", layout.BitBtn1, BS_PUSHBUTTON), L"BUTTON");
   SendMessageW(RichMemo1, EM_SETTARGETDEVICE, 0, 0);
   ApplyDensity(Dpi());
-  const SIZE window =
-      WindowSizeForClient({ScaleToDpi(layout.clientWidth, Dpi()), ScaleToDpi(layout.clientHeight, Dpi())},
-                          kFormStyle, kFormExStyle, Dpi());
+  const SIZE window = ScaledWindowSize(layout.clientWidth, layout.clientHeight, Dpi());
   SetWindowPos(Handle(), nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   LoadNotes();
 }

@@ -32,6 +32,8 @@ void TWin32Window::CreateNativeWindow(const wchar_t *className, DWORD exStyle, D
     windowClass.hIconSm = icon;
     RegisterClassExW(&windowClass);
   }
+  style_ = style;
+  exStyle_ = exStyle;
   CreateWindowExW(exStyle, className, caption, style, x, y, width, height, owner, nullptr, instance, this);
 }
 
@@ -41,6 +43,11 @@ HWND TWin32Window::CreateControl(const wchar_t *className, const TControlLayout 
   return CreateWindowExW(exStyle, className, std::wstring(layout.text).c_str(), style, 0, 0, 0, 0, hwnd_,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), GetModuleHandleW(nullptr),
                          nullptr);
+}
+
+SIZE TWin32Window::ScaledWindowSize(int designClientWidth, int designClientHeight, int dpi) const {
+  return WindowSizeForClient({ScaleToDpi(designClientWidth, dpi), ScaleToDpi(designClientHeight, dpi)},
+                             style_, exStyle_, dpi);
 }
 
 void TWin32Window::PlaceControls(std::span<const TControlLayout *const> stackingOrder) const {

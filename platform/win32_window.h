@@ -35,6 +35,10 @@ protected:
   // A child control as its layout describes it, not yet placed; null on failure.
   HWND CreateControl(const wchar_t *className, const TControlLayout &layout, DWORD style, DWORD exStyle = 0);
 
+  // The size of a window of the created styles whose client area is the design size, at the
+  // density.
+  SIZE ScaledWindowSize(int designClientWidth, int designClientHeight, int dpi) const;
+
   // Sizes and places the children at the window's density and stacks them in the given order,
   // which is the tab order.
   void PlaceControls(std::span<const TControlLayout *const> stackingOrder) const;
@@ -62,6 +66,8 @@ private:
   void OnSetFocus();
 
   HWND hwnd_ = nullptr;
+  DWORD style_ = 0;
+  DWORD exStyle_ = 0;
   int dpi_ = USER_DEFAULT_SCREEN_DPI;
   HWND focusWhenDeactivated_ = nullptr; // given the focus back when the window is active again
 };

@@ -1,8 +1,9 @@
 // The add-ons information window, in process: its notes, look, layout and modal behaviour.
 #include "child_rect.h"
-#include "icon_size.h"
+#include "icon_image.h"
 #include "oaddonech.h"
 #include "oaddonech_layout.h"
+#include "program_resources.h"
 #include "sent_messages.h"
 #include "win32_dpi.h"
 
@@ -367,8 +368,16 @@ INSTANTIATE_TEST_SUITE_P(Densities, InfoWindowDensityChange,
                                          TDensityChange{"OneAndAHalf", 150}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The same glyph as the main window's Close button.
 TEST_F(InfoWindow, CloseButtonShowsTheCloseGlyph) {
-  EXPECT_EQ(ButtonGlyphSize(BitBtn1()), MulDiv(16, form.Dpi(), USER_DEFAULT_SCREEN_DPI));
+  const int size = MulDiv(16, form.Dpi(), USER_DEFAULT_SCREEN_DPI);
+  EXPECT_EQ(ButtonGlyphSize(BitBtn1()), size);
+  const auto glyph = static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_CLOSE_GLYPH), IMAGE_ICON, size, size, 0));
+  ASSERT_TRUE(glyph);
+  EXPECT_EQ(IconPixels(reinterpret_cast<HICON>(SendMessageW(BitBtn1(), BM_GETIMAGE, IMAGE_ICON, 0))),
+            IconPixels(glyph));
+  DestroyIcon(glyph);
 }
 
 // Its own icons: a window that lent its icons would take them away when its density changed.

@@ -13,7 +13,7 @@
 #include "dpi_scale.h"
 #include "fakes.h"
 #include "form1.h"
-#include "icon_size.h"
+#include "icon_image.h"
 #include "sent_messages.h"
 #include "win32_dpi.h"
 

@@ -8,7 +8,7 @@
 
 #include "fakes.h"
 #include "form1.h"
-#include "icon_size.h"
+#include "icon_image.h"
 #include "sent_messages.h"
 
 namespace {
