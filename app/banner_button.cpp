@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "dpi_scale.h"
-#include "win32_dpi.h"
 
 namespace {
 constexpr UINT kCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
@@ -72,7 +71,7 @@ void TBannerButton::PaintShadow(TPixelView pixels, const std::wstring &caption, 
 }
 
 void TBannerButton::Paint(HDC dc, TPixelView pixels, TButtonState state) {
-  const int dpi = DpiForWindow(Handle());
+  const int dpi = Dpi();
   const std::wstring caption = CaptionOf(Handle());
   const bool enabled = IsWindowEnabled(Handle());
   GdiFlush();

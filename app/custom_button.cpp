@@ -173,5 +173,5 @@ LRESULT TCustomButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     InvalidateRect(Handle(), nullptr, FALSE);
     break;
   }
-  return DefaultHandling(message, wParam, lParam);
+  return TWin32Window::HandleMessage(message, wParam, lParam);
 }

@@ -7,6 +7,7 @@
 #include "game_folder.h"
 #include "install_run.h"
 #include "oaddonech.h"
+#include "program_resources.h"
 #include "resource_ids.h"
 #include "win32_controls.h"
 #include "win32_dpi.h"
@@ -17,15 +18,6 @@ namespace {
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
 constexpr UINT kShowDefaultButton = WM_APP;
-
-// The button glyphs are 16 pixels at 96 DPI.
-int GlyphSize(int dpi) { return MulDiv(16, dpi, USER_DEFAULT_SCREEN_DPI); }
-
-// Hands the window a new icon (BM_SETIMAGE, WM_SETICON); the one it replaces is released after.
-void SetImage(HWND window, UINT message, WPARAM kind, TUniqueIcon icon, TUniqueIcon &owner) {
-  SendMessageW(window, message, kind, reinterpret_cast<LPARAM>(icon.Get()));
-  owner = std::move(icon);
-}
 
 RECT WorkAreaOf(HWND window) {
   MONITORINFO monitor{};
@@ -57,15 +49,14 @@ TForm1::TForm1(TSystemServices &system, TWindowServices &windows) : system_(syst
   if (!Handle())
     throw EFailure(L"The main window could not be created");
   CreateControls();
-  ApplyDensity(DpiForWindow(Handle()));
+  ApplyDensity(Dpi());
 
   // Centred on the screen at the density's size.
-  RECT window, workArea = WorkAreaOf(Handle());
-  GetWindowRect(Handle(), &window);
-  const int width = window.right - window.left, height = window.bottom - window.top;
-  SetWindowPos(Handle(), nullptr, workArea.left + (workArea.right - workArea.left - width) / 2,
-               workArea.top + (workArea.bottom - workArea.top - height) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT workArea = WorkAreaOf(Handle());
+  const SIZE size = *FixedWindowSize(Dpi());
+  SetWindowPos(Handle(), nullptr, workArea.left + (workArea.right - workArea.left - size.cx) / 2,
+               workArea.top + (workArea.bottom - workArea.top - size.cy) / 2, size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 
   // As the toolkit does: a failure of the creation handler is reported, and creation goes on.
   try {
@@ -75,6 +66,8 @@ TForm1::TForm1(TSystemServices &system, TWindowServices &windows) : system_(syst
   }
 }
 
+TForm1::~TForm1() { DestroyNativeWindow(); }
+
 void TForm1::Show(int showCommand) {
   // Focus rectangles and access keys stay hidden until the keyboard is used.
   SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
@@ -82,45 +75,23 @@ void TForm1::Show(int showCommand) {
   UpdateWindow(Handle());
 }
 
-HWND TForm1::CreateChild(const wchar_t *className, const TControlLayout &layout, DWORD style, DWORD exStyle) {
-  style |= WS_CHILD | (layout.visible ? WS_VISIBLE : 0) | (layout.tabStop ? WS_TABSTOP : 0);
-  return CreateWindowExW(exStyle, className, std::wstring(layout.text).c_str(), style, 0, 0, 0, 0, Handle(),
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), GetModuleHandleW(nullptr),
-                         nullptr);
-}
-
 void TForm1::CreateControls() {
   const auto &layout = kForm1Layout;
-  Image1 = CreateChild(L"STATIC", layout.Image1, SS_OWNERDRAW);
+  Image1 = CreateControl(L"STATIC", layout.Image1, SS_OWNERDRAW);
   BCButton1.Create(Handle(), layout.BCButton1);
-  Label1 = CreateChild(L"STATIC", layout.Label1, SS_LEFTNOWORDWRAP | SS_NOPREFIX);
-  CestaEdit = CreateChild(L"EDIT", layout.CestaEdit, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+  Label1 = CreateControl(L"STATIC", layout.Label1, SS_LEFTNOWORDWRAP | SS_NOPREFIX);
+  CestaEdit = CreateControl(L"EDIT", layout.CestaEdit, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
   SpeedButton1.Create(Handle(), layout.SpeedButton1, IDB_FOLDER_GLYPH);
-  BitBtn1 = CreateChild(L"BUTTON", layout.BitBtn1, BS_DEFPUSHBUTTON | BS_NOTIFY);
-  BitBtn2 = CreateChild(L"BUTTON", layout.BitBtn2, BS_PUSHBUTTON | BS_NOTIFY);
-  FilesList = CreateChild(L"LISTBOX", layout.FilesList, LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE);
-  StartEdit = CreateChild(L"EDIT", layout.StartEdit, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+  BitBtn1 = CreateControl(L"BUTTON", layout.BitBtn1, BS_DEFPUSHBUTTON | BS_NOTIFY);
+  BitBtn2 = CreateControl(L"BUTTON", layout.BitBtn2, BS_PUSHBUTTON | BS_NOTIFY);
+  FilesList =
+      CreateControl(L"LISTBOX", layout.FilesList, LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE);
+  StartEdit = CreateControl(L"EDIT", layout.StartEdit, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
   for (const auto fileName : layout.catalogue)
     SendMessageW(FilesList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::wstring(fileName).c_str()));
 }
 
-// Sizes, places and stacks every control; the stacking order is the tab order.
-void TForm1::PlaceControls(int dpi) {
-  HWND previous = HWND_TOP;
-  for (const int id : kForm1Layout.zOrder) {
-    for (const TControlLayout *control : kForm1Layout.Controls()) {
-      if (control->id != id)
-        continue;
-      const HWND child = GetDlgItem(Handle(), id);
-      const TBounds &b = control->bounds;
-      SetWindowPos(child, previous, ScaleToDpi(b.left, dpi), ScaleToDpi(b.top, dpi), ScaleToDpi(b.width, dpi),
-                   ScaleToDpi(b.height, dpi), SWP_NOACTIVATE);
-      previous = child;
-    }
-  }
-}
-
-// Everything that depends on the density: window size, fonts, pictures, control places.
+// Everything in the window that depends on the density: fonts, pictures, control places.
 void TForm1::ApplyDensity(int dpi) {
   // Each new font or image is handed over before the one it replaces is released.
   TUniqueGdiObject font = CreateMessageFont(dpi);
@@ -131,18 +102,16 @@ void TForm1::ApplyDensity(int dpi) {
 
   const TBounds &logo = kForm1Layout.Image1.bounds;
   logo_ = LoadScaledBitmap(IDB_LOGO, ScaleToDpi(logo.width, dpi), ScaleToDpi(logo.height, dpi));
-  SetImage(BitBtn1, BM_SETIMAGE, IMAGE_ICON, LoadIconOfSize(IDI_OK_GLYPH, GlyphSize(dpi)), okGlyph_);
-  SetImage(BitBtn2, BM_SETIMAGE, IMAGE_ICON, LoadIconOfSize(IDI_CLOSE_GLYPH, GlyphSize(dpi)), closeGlyph_);
-  SetImage(Handle(), WM_SETICON, ICON_BIG, LoadIconOfSize(IDI_PROGRAM, SystemMetricForDpi(SM_CXICON, dpi)),
-           bigIcon_);
-  SetImage(Handle(), WM_SETICON, ICON_SMALL,
-           LoadIconOfSize(IDI_PROGRAM, SystemMetricForDpi(SM_CXSMICON, dpi)), smallIcon_);
+  okGlyph_.Apply(BitBtn1, IDI_OK_GLYPH, dpi);
+  closeGlyph_.Apply(BitBtn2, IDI_CLOSE_GLYPH, dpi);
+  icons_.Apply(Handle(), dpi);
 
-  PlaceControls(dpi);
-  const SIZE client{ScaleToDpi(kForm1Layout.clientWidth, dpi), ScaleToDpi(kForm1Layout.clientHeight, dpi)};
-  const SIZE window = WindowSizeForClient(client, kStyle, kExStyle, dpi);
-  SetWindowPos(Handle(), nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceControls(kForm1Layout.StackingOrder());
   InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+std::optional<SIZE> TForm1::FixedWindowSize(int dpi) const {
+  return ScaledWindowSize(kForm1Layout.clientWidth, kForm1Layout.clientHeight, dpi);
 }
 
 void TForm1::DrawImage1(const DRAWITEMSTRUCT &item) const {
@@ -222,15 +191,6 @@ void TForm1::ShowRunning(bool running) {
   ShowDefaultButton();
 }
 
-// A window in the background gets the control when it is activated again: SetFocus would
-// activate it.
-void TForm1::FocusControl(HWND control) {
-  if (GetActiveWindow() == Handle())
-    SetFocus(control);
-  else
-    focusWhenDeactivated_ = control;
-}
-
 // The Close button looks like the default while it has the focus, OK otherwise; during a run
 // neither is pressed by Enter.
 void TForm1::ShowDefaultButton() {
@@ -284,21 +244,6 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     break;
-  case WM_ACTIVATE:
-    if (LOWORD(wParam) == WA_INACTIVE) {
-      const HWND focus = GetFocus();
-      if (focus && IsChild(Handle(), focus))
-        focusWhenDeactivated_ = focus;
-    }
-    break;
-  case WM_SETFOCUS: {
-    HWND target = focusWhenDeactivated_;
-    if (!target || !IsWindow(target) || !IsWindowEnabled(target) || !IsWindowVisible(target))
-      target = GetNextDlgTabItem(Handle(), nullptr, FALSE);
-    if (target)
-      SetFocus(target);
-    return 0;
-  }
   case WM_QUERYENDSESSION: // a log-off in the middle of a file would leave the roster half-installed
     return runs_.Running() ? FALSE : TRUE;
   case WM_CLOSE:
@@ -308,5 +253,5 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     PostQuitMessage(0);
     return 0;
   }
-  return DefaultHandling(message, wParam, lParam);
+  return TWin32Window::HandleMessage(message, wParam, lParam);
 }

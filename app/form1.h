@@ -6,6 +6,7 @@
 #include "speed_button.h"
 #include "system_services.h"
 #include "win32_handles.h"
+#include "win32_icons.h"
 #include "win32_window.h"
 #include "window_services.h"
 
@@ -17,6 +18,7 @@ class TForm1 final : public TWin32Window {
 public:
   // Builds the window from its layout and runs FormCreate; shown by Show.
   TForm1(TSystemServices &system, TWindowServices &windows);
+  ~TForm1() override;
 
   // The notes window the banner opens; created after this one.
   void SetAddonsForm(TOAddonechForm &addonsForm) { addonsForm_ = &addonsForm; }
@@ -26,6 +28,8 @@ public:
 protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void AfterFailureReport() noexcept override;
+  void ApplyDensity(int dpi) override;
+  std::optional<SIZE> FixedWindowSize(int dpi) const override;
 
 private:
   friend class TRunLook;
@@ -37,11 +41,7 @@ private:
   void BitBtn2Click();
 
   void CreateControls();
-  HWND CreateChild(const wchar_t *className, const TControlLayout &layout, DWORD style, DWORD exStyle = 0);
-  void ApplyDensity(int dpi) override;
-  void PlaceControls(int dpi);
   void ShowRunning(bool running);
-  void FocusControl(HWND control);
   void Close();
   void CloseIfHeld();
   LRESULT DefaultButtonId() const;
@@ -52,15 +52,13 @@ private:
   TWindowServices &windows_;
   TOAddonechForm *addonsForm_ = nullptr;
   TRunGate runs_;
-  HWND focusWhenDeactivated_ = nullptr; // given the focus back when the window is active again
 
-  // Per-density resources, released after the window (declared before the controls).
+  // Per-density resources. The destructor destroys the window first: they outlive it.
   TUniqueGdiObject font_;
   TUniqueGdiObject logo_;
-  TUniqueIcon okGlyph_;
-  TUniqueIcon closeGlyph_;
-  TUniqueIcon bigIcon_;
-  TUniqueIcon smallIcon_;
+  TButtonGlyph okGlyph_;
+  TButtonGlyph closeGlyph_;
+  TProgramIcons icons_;
 
   HWND Image1 = nullptr;
   TBannerButton BCButton1{kForm1Layout.banner};

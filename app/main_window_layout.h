@@ -4,13 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-// Place and size of a control, in pixels at the design density (120 DPI).
-struct TBounds {
-  int left;
-  int top;
-  int width;
-  int height;
-};
+#include "window_layout.h"
 
 // Control ids of the main window's children. They are stable: tools that drive the window
 // find its controls by them.
@@ -24,14 +18,6 @@ enum TForm1ControlId : int {
   kBitBtn2Id = 107,
   kFilesListId = 108,
   kStartEditId = 109,
-};
-
-struct TControlLayout {
-  int id;
-  TBounds bounds;
-  std::wstring_view text; // caption (also the accessible name), or a field's design text
-  bool visible;
-  bool tabStop;
 };
 
 struct TRgb {
@@ -106,6 +92,16 @@ struct TForm1Layout {
   constexpr std::array<const TControlLayout *, kForm1ControlCount> Controls() const {
     return {&Image1,  &BCButton1, &Label1,    &CestaEdit, &SpeedButton1,
             &BitBtn1, &BitBtn2,   &FilesList, &StartEdit};
+  }
+
+  // Every control, in the stacking order.
+  constexpr std::array<const TControlLayout *, kForm1ControlCount> StackingOrder() const {
+    std::array<const TControlLayout *, kForm1ControlCount> stacked{};
+    for (std::size_t i = 0; i < zOrder.size(); ++i)
+      for (const TControlLayout *control : Controls())
+        if (control->id == zOrder[i])
+          stacked[i] = control;
+    return stacked;
   }
 };
 

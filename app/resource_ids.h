@@ -1,8 +1,6 @@
 #pragma once
 
-// Resource ids shared by app.rc and the code. The payload's raw-data resources go by name.
-#define IDI_PROGRAM 1
-#define IDI_OK_GLYPH 2
-#define IDI_CLOSE_GLYPH 3
+// The main window's own resource ids, shared by app.rc and the code; the program-wide ones are in
+// program_resources.h. The payload's raw-data resources go by name.
 #define IDB_LOGO 101
 #define IDB_FOLDER_GLYPH 102

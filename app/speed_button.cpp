@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "win32_dpi.h"
-
 namespace {
 // The glyphs' transparent colour.
 constexpr COLORREF kOlive = RGB(0x80, 0x80, 0x00);
@@ -28,7 +26,7 @@ void TSpeedButton::Paint(HDC dc, TPixelView pixels, TButtonState state) {
     DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
 
   // Pixel art stays crisp: whole multiples of its size only.
-  const int size = glyphSize_ * std::max(1, DpiForWindow(Handle()) / USER_DEFAULT_SCREEN_DPI);
+  const int size = glyphSize_ * std::max(1, Dpi() / USER_DEFAULT_SCREEN_DPI);
   const int shift = state == TButtonState::pressed ? 1 : 0;
   const int x = (pixels.width - size) / 2 + shift, y = (pixels.height - size) / 2 + shift;
   const TUniqueMemoryDc glyphDc(CreateCompatibleDC(dc));

@@ -39,8 +39,3 @@ TUniqueGdiObject LoadScaledBitmap(int resourceId, int width, int height) {
     std::copy(scaled.begin(), scaled.end(), static_cast<std::uint32_t *>(bits));
   return result;
 }
-
-TUniqueIcon LoadIconOfSize(int resourceId, int size) {
-  return TUniqueIcon(static_cast<HICON>(
-      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, size, size, 0)));
-}

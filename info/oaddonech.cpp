@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "oaddonech_layout.h"
+#include "program_resources.h"
 #include "win32_dpi.h"
 #include "win32_error_text.h"
 #include "win32_message_loop.h"
@@ -30,19 +31,10 @@ TUniqueModule LoadRichEditLibrary() { return LoadSystemLibrary(L"msftedit.dll");
 // Loaded once, when the window is first built, and kept for the program's lifetime.
 void EnsureRichEditLoaded() { static const TUniqueModule library = LoadRichEditLibrary(); }
 
-HWND CreateControl(HWND form, DWORD exStyle, const wchar_t *className, DWORD style,
-                   const TOAddonechLayout::TControl &control) {
-  const HWND handle = CreateWindowExW(exStyle, className, std::wstring(control.caption).c_str(),
-                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 0, 0, form,
-                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
-                                      GetModuleHandleW(nullptr), nullptr);
-  if (!handle)
+HWND Created(HWND control, const wchar_t *className) {
+  if (!control)
     FailWithLastError(L"Unable to create the control " + std::wstring(className));
-  return handle;
-}
-
-void Place(HWND control, const TOAddonechLayout::TBox &box) {
-  SetWindowPos(control, nullptr, box.left, box.top, box.width, box.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  return control;
 }
 
 struct TResourceReader {
@@ -64,43 +56,43 @@ DWORD CALLBACK ReadResourceChunk(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, L
 
 TOAddonechForm::TOAddonechForm() {
   EnsureRichEditLoaded();
-  // The design position is on the primary monitor, whose density is the system's.
-  const TOAddonechLayout layout = ScaledOAddonechLayout(SystemDpi());
+  const TOAddonechLayout &layout = kOAddonechLayout;
+  // The design place is on the primary monitor, whose density is the system's.
+  const TPlace place = ScaleToDpi(layout.place, SystemDpi());
   CreateNativeWindow(L"TOAddonechForm", kFormExStyle, kFormStyle, std::wstring(layout.caption).c_str(),
-                     layout.left, layout.top, 0, 0, nullptr, nullptr);
+                     place.left, place.top, 0, 0, nullptr, nullptr);
   if (!Handle())
     FailWithLastError(L"Unable to create the window \"" + std::wstring(layout.caption) + L"\"");
   // No horizontal scrolling: the text wraps at the view's width. The vertical scroll bar comes
   // and goes with the text's height. ES_WANTRETURN keeps Enter for new lines, as the modal loop
   // gives the window a dialog's keys.
-  RichMemo1 = CreateControl(Handle(), WS_EX_CLIENTEDGE, MSFTEDIT_CLASS,
-                            ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_WANTRETURN | WS_VSCROLL,
-                            layout.RichMemo1);
-  BitBtn1 = CreateControl(Handle(), 0, L"BUTTON", BS_PUSHBUTTON, layout.BitBtn1);
-  ApplyDensity(DpiForWindow(Handle()));
+  RichMemo1 = Created(CreateControl(MSFTEDIT_CLASS, layout.RichMemo1,
+                                    ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_WANTRETURN | WS_VSCROLL,
+                                    WS_EX_CLIENTEDGE),
+                      MSFTEDIT_CLASS);
+  BitBtn1 = Created(CreateControl(L"BUTTON", layout.BitBtn1, BS_PUSHBUTTON), L"BUTTON");
   SendMessageW(RichMemo1, EM_SETTARGETDEVICE, 0, 0);
-  SendMessageW(RichMemo1, EM_SETZOOM, 0, 0); // zoom factor 1
+  ApplyDensity(Dpi());
+  const SIZE window = ScaledWindowSize(layout.clientWidth, layout.clientHeight, Dpi());
+  SetWindowPos(Handle(), nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   LoadNotes();
 }
 
-TOAddonechForm::~TOAddonechForm() {
-  // The controls go before the font they use.
-  if (Handle())
-    DestroyWindow(Handle());
-}
+TOAddonechForm::~TOAddonechForm() { DestroyNativeWindow(); }
 
-// Window size, control places and the button's font for a density. The text view keeps the
-// document's own fonts.
+// The button's font and glyph, the window's icons, the text's zoom and the control places for a
+// density. The window keeps its size: the user may have changed it.
 void TOAddonechForm::ApplyDensity(int dpi) {
-  const TOAddonechLayout layout = ScaledOAddonechLayout(dpi);
   TUniqueGdiObject font = CreateMessageFont(dpi);
   SendMessageW(BitBtn1, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
   font_ = std::move(font);
-  Place(RichMemo1, layout.RichMemo1.bounds);
-  Place(BitBtn1, layout.BitBtn1.bounds);
-  const SIZE window =
-      WindowSizeForClient({layout.clientWidth, layout.clientHeight}, kFormStyle, kFormExStyle, dpi);
-  SetWindowPos(Handle(), nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  closeGlyph_.Apply(BitBtn1, IDI_CLOSE_GLYPH, dpi);
+  icons_.Apply(Handle(), dpi);
+  // The view draws the document's point sizes at the system density. A zoom scales all of it
+  // alike and leaves the document, with the reader's edits, as it is; factor 1 is (0, 0).
+  const int systemDpi = SystemDpi();
+  SendMessageW(RichMemo1, EM_SETZOOM, dpi == systemDpi ? 0 : dpi, dpi == systemDpi ? 0 : systemDpi);
+  PlaceControls(kOAddonechLayout.StackingOrder());
 }
 
 void TOAddonechForm::LoadNotes() {
@@ -121,10 +113,8 @@ void TOAddonechForm::LoadNotes() {
 }
 
 void TOAddonechForm::ShowModal(HWND owner) {
-  // Owned while shown: it stays above its owner, keeps out of the taskbar and shows its icon.
+  // Owned while shown: it stays above its owner and keeps out of the taskbar.
   SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-  for (const WPARAM size : {ICON_BIG, ICON_SMALL})
-    SendMessageW(Handle(), WM_SETICON, size, owner ? SendMessageW(owner, WM_GETICON, size, 0) : 0);
   const bool ownerWasEnabled = owner && !EnableWindow(owner, FALSE);
   closeRequested_ = false;
   ShowWindow(Handle(), SW_SHOW);
@@ -152,9 +142,6 @@ void TOAddonechForm::RunModalLoop() {
 
 LRESULT TOAddonechForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-  case WM_ACTIVATE:
-    FormActivate(wParam);
-    return 0;
   case WM_COMMAND:
     switch (LOWORD(wParam)) {
     case IDCANCEL: // Escape
@@ -174,17 +161,7 @@ LRESULT TOAddonechForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     Close();
     return 0;
   }
-  return DefaultHandling(message, wParam, lParam);
-}
-
-void TOAddonechForm::FormActivate(WPARAM activation) {
-  if (LOWORD(activation) == WA_INACTIVE) {
-    const HWND focused = GetFocus();
-    if (focused && IsChild(Handle(), focused))
-      focusedControl_ = focused;
-  } else if (!HIWORD(activation)) { // not minimised
-    SetFocus(focusedControl_ ? focusedControl_ : RichMemo1);
-  }
+  return TWin32Window::HandleMessage(message, wParam, lParam);
 }
 
 void TOAddonechForm::BitBtn1Click() { Close(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "win32_handles.h"
+#include "win32_icons.h"
 #include "win32_window.h"
 
 // The add-ons information window: the package's notes in a rich-text view. Created hidden at
@@ -18,13 +19,15 @@ private:
   void ApplyDensity(int dpi) override;
   void LoadNotes();
   void RunModalLoop();
-  void FormActivate(WPARAM activation);
   void BitBtn1Click();
   void Close();
 
-  TUniqueGdiObject font_; // the button's font, released after the window
+  // Per-density resources. The destructor destroys the window first: they outlive it.
+  TUniqueGdiObject font_; // the button's
+  TButtonGlyph closeGlyph_;
+  TProgramIcons icons_;
+
   HWND RichMemo1 = nullptr;
   HWND BitBtn1 = nullptr;
-  HWND focusedControl_ = nullptr; // given the focus back when the window is activated again
   bool closeRequested_ = false;
 };

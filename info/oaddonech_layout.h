@@ -1,36 +1,26 @@
 #pragma once
 
+#include <array>
 #include <string_view>
+
+#include "window_layout.h"
 
 // The information window's design: every design-time setting of the window lives here.
 // Positions and sizes are in pixels at the design density (120 DPI).
 struct TOAddonechLayout {
-  struct TBox {
-    int left;
-    int top;
-    int width;
-    int height;
-  };
-  struct TControl {
-    int id;      // stable, so that tools driving the window find the control
-    TBox bounds; // in the window's client area
-    std::wstring_view caption;
-  };
-
   std::wstring_view caption;
-  int left; // the window's place on the screen: it is not centred
-  int top;
+  TPlace place; // the window's place on the screen: it is not centred
   int clientWidth;
   int clientHeight;
 
-  TControl RichMemo1;
-  TControl BitBtn1;
+  TControlLayout RichMemo1;
+  TControlLayout BitBtn1;
 
   // The RCDATA resource holding RichMemo1's RTF document.
   const wchar_t *notesResource;
+
+  // Every control, in the stacking order: the tab order.
+  constexpr std::array<const TControlLayout *, 2> StackingOrder() const { return {&RichMemo1, &BitBtn1}; }
 };
 
 extern const TOAddonechLayout kOAddonechLayout;
-
-// The design scaled to a screen density.
-TOAddonechLayout ScaledOAddonechLayout(int dpi);

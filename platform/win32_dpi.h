@@ -4,6 +4,12 @@
 
 #include "win32_handles.h"
 
+// Asked of a per-monitor (v2) window before a density change; the headers give it only to
+// programs that require Windows 10.
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
+
 // Density helpers for a per-monitor aware program. The newer calls are looked up at run time,
 // so the program also starts on Windows versions that lack them.
 

@@ -66,6 +66,14 @@ TEST(MainWindowLayout, StackingOrderHoldsEveryControlOnce) {
   EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "control ids must be unique";
 }
 
+TEST(MainWindowLayout, StackingOrderListsTheControlsByTheirIds) {
+  const auto stacked = kForm1Layout.StackingOrder();
+  for (std::size_t i = 0; i < stacked.size(); ++i) {
+    ASSERT_NE(stacked[i], nullptr) << i;
+    EXPECT_EQ(stacked[i]->id, kForm1Layout.zOrder[i]);
+  }
+}
+
 TEST(MainWindowLayout, TabOrderKeepsTheDesignedSequence) {
   const std::vector<int> designed = {kFilesListId, kBitBtn1Id, kBitBtn2Id, kCestaEditId, kStartEditId};
   std::vector<int> tabStops = TabStopsInOrder();

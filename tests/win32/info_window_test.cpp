@@ -1,7 +1,10 @@
 // The add-ons information window, in process: its notes, look, layout and modal behaviour.
 #include "child_rect.h"
+#include "icon_image.h"
 #include "oaddonech.h"
 #include "oaddonech_layout.h"
+#include "program_resources.h"
+#include "sent_messages.h"
 #include "win32_dpi.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +39,7 @@ std::vector<std::wstring> Lines(const std::wstring &text) {
   return lines;
 }
 
-void ExpectRectIs(HWND child, const TOAddonechLayout::TBox &box) {
+void ExpectRectIs(HWND child, const TBounds &box) {
   const RECT rect = ChildRect(child);
   EXPECT_EQ(rect.left, box.left);
   EXPECT_EQ(rect.top, box.top);
@@ -216,8 +219,9 @@ TEST_F(InfoWindow, ButtonUsesTheSystemMessageFont) {
 
 struct TScaledLayoutCase {
   int dpi;
-  int left, top, clientWidth, clientHeight;
-  TOAddonechLayout::TBox richMemo1, bitBtn1;
+  TPlace place;
+  int clientWidth, clientHeight;
+  TBounds richMemo1, bitBtn1;
 };
 
 void PrintTo(const TScaledLayoutCase &layout, std::ostream *out) { *out << layout.dpi << " dpi"; }
@@ -226,13 +230,15 @@ class ScaledLayout : public testing::TestWithParam<TScaledLayoutCase> {};
 
 TEST_P(ScaledLayout, ScalesEveryLength) {
   const TScaledLayoutCase &expected = GetParam();
-  const TOAddonechLayout layout = ScaledOAddonechLayout(expected.dpi);
-  EXPECT_EQ(layout.left, expected.left);
-  EXPECT_EQ(layout.top, expected.top);
-  EXPECT_EQ(layout.clientWidth, expected.clientWidth);
-  EXPECT_EQ(layout.clientHeight, expected.clientHeight);
-  for (const auto &[got, want] : {std::pair{layout.RichMemo1.bounds, expected.richMemo1},
-                                  std::pair{layout.BitBtn1.bounds, expected.bitBtn1}}) {
+  const TOAddonechLayout &layout = kOAddonechLayout;
+  const TPlace place = ScaleToDpi(layout.place, expected.dpi);
+  EXPECT_EQ(place.left, expected.place.left);
+  EXPECT_EQ(place.top, expected.place.top);
+  EXPECT_EQ(ScaleToDpi(layout.clientWidth, expected.dpi), expected.clientWidth);
+  EXPECT_EQ(ScaleToDpi(layout.clientHeight, expected.dpi), expected.clientHeight);
+  for (const auto &[got, want] :
+       {std::pair{ScaleToDpi(layout.RichMemo1.bounds, expected.dpi), expected.richMemo1},
+        std::pair{ScaleToDpi(layout.BitBtn1.bounds, expected.dpi), expected.bitBtn1}}) {
     EXPECT_EQ(got.left, want.left);
     EXPECT_EQ(got.top, want.top);
     EXPECT_EQ(got.width, want.width);
@@ -242,24 +248,29 @@ TEST_P(ScaledLayout, ScalesEveryLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Densities, ScaledLayout,
-    testing::Values(TScaledLayoutCase{96, 205, 116, 1096, 536, {8, 8, 1072, 466}, {480, 488, 75, 30}},
-                    TScaledLayoutCase{120, 256, 145, 1370, 670, {10, 10, 1340, 582}, {600, 610, 94, 38}},
-                    TScaledLayoutCase{144, 307, 174, 1644, 804, {12, 12, 1608, 698}, {720, 732, 113, 46}}),
+    testing::Values(TScaledLayoutCase{96, {205, 116}, 1096, 536, {8, 8, 1072, 466}, {480, 488, 75, 30}},
+                    TScaledLayoutCase{120, {256, 145}, 1370, 670, {10, 10, 1340, 582}, {600, 610, 94, 38}},
+                    TScaledLayoutCase{144, {307, 174}, 1644, 804, {12, 12, 1608, 698}, {720, 732, 113, 46}}),
     [](const auto &info) { return std::to_string(info.param.dpi) + "dpi"; });
 
+void ExpectControlsAt(const InfoWindow &test, int dpi) {
+  ExpectRectIs(test.RichMemo1(), ScaleToDpi(kOAddonechLayout.RichMemo1.bounds, dpi));
+  ExpectRectIs(test.BitBtn1(), ScaleToDpi(kOAddonechLayout.BitBtn1.bounds, dpi));
+}
+
 TEST_F(InfoWindow, IsPlacedAndSizedForTheScreenDensity) {
-  const TOAddonechLayout layout = ScaledOAddonechLayout(SystemDpi());
+  const int dpi = SystemDpi();
+  const TPlace place = ScaleToDpi(kOAddonechLayout.place, dpi);
   RECT client, frame;
   GetClientRect(form.Handle(), &client);
   GetWindowRect(form.Handle(), &frame);
   if (AtScreenCap(form.Handle()))
     GTEST_SKIP() << "the screen is too small for the window at this density";
-  EXPECT_EQ(client.right, layout.clientWidth);
-  EXPECT_EQ(client.bottom, layout.clientHeight);
-  EXPECT_EQ(frame.left, layout.left);
-  EXPECT_EQ(frame.top, layout.top);
-  ExpectRectIs(RichMemo1(), layout.RichMemo1.bounds);
-  ExpectRectIs(BitBtn1(), layout.BitBtn1.bounds);
+  EXPECT_EQ(client.right, ScaleToDpi(kOAddonechLayout.clientWidth, dpi));
+  EXPECT_EQ(client.bottom, ScaleToDpi(kOAddonechLayout.clientHeight, dpi));
+  EXPECT_EQ(frame.left, place.left);
+  EXPECT_EQ(frame.top, place.top);
+  ExpectControlsAt(*this, dpi);
 }
 
 // Grows or shrinks the window by the given amount, within what the screen allows.
@@ -273,7 +284,6 @@ void PrintTo(const TResize &resize, std::ostream *out) { *out << resize.name; }
 class InfoWindowResized : public InfoWindow, public testing::WithParamInterface<TResize> {};
 
 TEST_P(InfoWindowResized, ControlsKeepTheirPlaceAndSize) {
-  const TOAddonechLayout layout = ScaledOAddonechLayout(SystemDpi());
   if (GetParam().dx > 0 && AtScreenCap(form.Handle()))
     GTEST_SKIP() << "the screen is too small to enlarge the window at this density";
   RECT before, after;
@@ -285,8 +295,7 @@ TEST_P(InfoWindowResized, ControlsKeepTheirPlaceAndSize) {
   SetWindowPos(form.Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
   GetWindowRect(form.Handle(), &after);
   ASSERT_NE(after.right - after.left, before.right - before.left) << "the window was not resized";
-  ExpectRectIs(RichMemo1(), layout.RichMemo1.bounds);
-  ExpectRectIs(BitBtn1(), layout.BitBtn1.bounds);
+  ExpectControlsAt(*this, SystemDpi());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, InfoWindowResized,
@@ -297,29 +306,88 @@ void SendDensityChange(HWND window, int dpi, RECT suggested) {
   SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 }
 
-// Away to a density below any real screen's, and back. The frame stays as the monitor draws it,
-// so only the way back can show the window's size.
+// Away to a density below any real screen's, and back.
 TEST_F(InfoWindow, DensityChangeRescalesTheLayoutButNotTheText) {
-  const TOAddonechLayout small = ScaledOAddonechLayout(72);
   SendDensityChange(form.Handle(), 72, {40, 30, 500, 400});
+  ExpectControlsAt(*this, 72);
+  ExpectNinePointSegoeUiInBlack(RichMemo1());
+  SendDensityChange(form.Handle(), SystemDpi(), {0, 0, 100, 100});
+  ExpectControlsAt(*this, SystemDpi());
+}
+
+struct TDensityChange {
+  const char *name;
+  int percent; // of the system density
+};
+
+void PrintTo(const TDensityChange &change, std::ostream *out) { *out << change.name; }
+
+class InfoWindowDensityChange : public InfoWindow, public testing::WithParamInterface<TDensityChange> {};
+
+// The user's size, scaled as Windows suggests, at another place: taken in one move, with the
+// controls, the text's zoom, the glyph and the icons at the new density.
+TEST_P(InfoWindowDensityChange, TakesTheSuggestedRectangleAndScalesTheRest) {
+  const int systemDpi = SystemDpi(), dpi = MulDiv(systemDpi, GetParam().percent, 100);
+  SetWindowPos(form.Handle(), nullptr, 50, 40, 500, 300, SWP_NOZORDER | SWP_NOACTIVATE); // by the user
+  const RECT suggested{120, 80, 120 + MulDiv(500, dpi, systemDpi), 80 + MulDiv(300, dpi, systemDpi)};
+  EXPECT_EQ(CountSent(form.Handle(), WM_WINDOWPOSCHANGED,
+                      [&] { SendDensityChange(form.Handle(), dpi, suggested); }),
+            1);
   RECT frame;
   GetWindowRect(form.Handle(), &frame);
-  EXPECT_EQ(frame.left, 40);
-  EXPECT_EQ(frame.top, 30);
-  ExpectRectIs(RichMemo1(), small.RichMemo1.bounds);
-  ExpectRectIs(BitBtn1(), small.BitBtn1.bounds);
+  EXPECT_TRUE(EqualRect(&frame, &suggested))
+      << frame.left << "," << frame.top << " " << frame.right - frame.left << "x" << frame.bottom - frame.top;
+  EXPECT_EQ(form.Dpi(), dpi);
+  ExpectControlsAt(*this, dpi);
+
+  WPARAM numerator = 1;
+  LPARAM denominator = 1;
+  SendMessageW(RichMemo1(), EM_GETZOOM, reinterpret_cast<WPARAM>(&numerator),
+               reinterpret_cast<LPARAM>(&denominator));
+  if (dpi == systemDpi) {
+    EXPECT_EQ(numerator, 0u);
+    EXPECT_EQ(denominator, 0);
+  } else {
+    EXPECT_GT(denominator, 0) << "no zoom";
+    EXPECT_EQ(static_cast<LPARAM>(numerator) * systemDpi, denominator * dpi)
+        << numerator << "/" << denominator;
+  }
   ExpectNinePointSegoeUiInBlack(RichMemo1());
 
-  const TOAddonechLayout layout = ScaledOAddonechLayout(SystemDpi());
-  SendDensityChange(form.Handle(), SystemDpi(), {0, 0, 100, 100});
-  ExpectRectIs(RichMemo1(), layout.RichMemo1.bounds);
-  ExpectRectIs(BitBtn1(), layout.BitBtn1.bounds);
-  if (AtScreenCap(form.Handle()))
-    GTEST_SKIP() << "the screen is too small for the window at this density";
-  RECT client;
-  GetClientRect(form.Handle(), &client);
-  EXPECT_EQ(client.right, layout.clientWidth);
-  EXPECT_EQ(client.bottom, layout.clientHeight);
+  EXPECT_EQ(ButtonGlyphSize(BitBtn1()), MulDiv(16, dpi, USER_DEFAULT_SCREEN_DPI));
+  EXPECT_EQ(WindowIconSize(form.Handle(), ICON_BIG), SystemMetricForDpi(SM_CXICON, dpi));
+  EXPECT_EQ(WindowIconSize(form.Handle(), ICON_SMALL), SystemMetricForDpi(SM_CXSMICON, dpi));
+  LOGFONTW font{}, expected{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(BitBtn1(), WM_GETFONT, 0, 0)), sizeof font, &font);
+  GetObjectW(CreateMessageFont(dpi).Get(), sizeof expected, &expected);
+  EXPECT_EQ(font.lfHeight, expected.lfHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, InfoWindowDensityChange,
+                         testing::Values(TDensityChange{"Same", 100}, TDensityChange{"Doubled", 200},
+                                         TDensityChange{"OneAndAHalf", 150}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The same glyph as the main window's Close button.
+TEST_F(InfoWindow, CloseButtonShowsTheCloseGlyph) {
+  const int size = MulDiv(16, form.Dpi(), USER_DEFAULT_SCREEN_DPI);
+  EXPECT_EQ(ButtonGlyphSize(BitBtn1()), size);
+  const auto glyph = static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_CLOSE_GLYPH), IMAGE_ICON, size, size, 0));
+  ASSERT_TRUE(glyph);
+  EXPECT_EQ(IconPixels(reinterpret_cast<HICON>(SendMessageW(BitBtn1(), BM_GETIMAGE, IMAGE_ICON, 0))),
+            IconPixels(glyph));
+  DestroyIcon(glyph);
+}
+
+// Its own icons: a window that lent its icons would take them away when its density changed.
+TEST_F(InfoWindow, HasProgramIconsOfItsOwnAtItsDensity) {
+  const TOAddonechForm other;
+  for (const auto &[kind, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+    EXPECT_EQ(WindowIconSize(form.Handle(), kind), SystemMetricForDpi(metric, form.Dpi()));
+    EXPECT_NE(SendMessageW(form.Handle(), WM_GETICON, kind, 0),
+              SendMessageW(other.Handle(), WM_GETICON, kind, 0));
+  }
 }
 
 // --- Modal use ---
@@ -453,19 +521,21 @@ TEST_F(InfoWindowModal, ReopeningShowsTheSameWindowWithEarlierEdits) {
   EXPECT_TRUE(textWhenReopened.starts_with(L"Edited. ZARNIK ROSTER 2023-2024\r\n"));
 }
 
-TEST_F(InfoWindowModal, ShowsTheOwnersIcon) {
+TEST_F(InfoWindowModal, ShowsItsOwnIconsNotTheOwners) {
   const HICON icon = LoadIconW(nullptr, IDI_INFORMATION);
   SendMessageW(owner, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   SendMessageW(owner, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-  LRESULT smallIcon = 0, bigIcon = 0;
+  HICON smallIcon = nullptr, bigIcon = nullptr;
   driver.Post([&] {
-    smallIcon = SendMessageW(form.Handle(), WM_GETICON, ICON_SMALL, 0);
-    bigIcon = SendMessageW(form.Handle(), WM_GETICON, ICON_BIG, 0);
+    smallIcon = reinterpret_cast<HICON>(SendMessageW(form.Handle(), WM_GETICON, ICON_SMALL, 0));
+    bigIcon = reinterpret_cast<HICON>(SendMessageW(form.Handle(), WM_GETICON, ICON_BIG, 0));
   });
   PostMessageW(BitBtn1(), BM_CLICK, 0, 0);
   ASSERT_TRUE(driver.ShowModalEnds(form, owner));
-  EXPECT_EQ(smallIcon, reinterpret_cast<LRESULT>(icon));
-  EXPECT_EQ(bigIcon, reinterpret_cast<LRESULT>(icon));
+  EXPECT_NE(smallIcon, icon);
+  EXPECT_NE(bigIcon, icon);
+  EXPECT_EQ(IconSize(smallIcon), SystemMetricForDpi(SM_CXSMICON, form.Dpi()));
+  EXPECT_EQ(IconSize(bigIcon), SystemMetricForDpi(SM_CXICON, form.Dpi()));
 }
 
 TEST_F(InfoWindowModal, OwnerDisabledBeforeStaysDisabled) {

@@ -1,0 +1,31 @@
+#include "win32_icons.h"
+
+#include "program_resources.h"
+#include "win32_dpi.h"
+
+#include <utility>
+
+namespace {
+// Hands the window a new icon; the one it replaces is released after.
+void HandOver(HWND window, UINT message, WPARAM kind, TUniqueIcon icon, TUniqueIcon &owner) {
+  SendMessageW(window, message, kind, reinterpret_cast<LPARAM>(icon.Get()));
+  owner = std::move(icon);
+}
+} // namespace
+
+TUniqueIcon LoadIconOfSize(int resourceId, int size) {
+  return TUniqueIcon(static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, size, size, 0)));
+}
+
+void TButtonGlyph::Apply(HWND button, int iconId, int dpi) {
+  HandOver(button, BM_SETIMAGE, IMAGE_ICON, LoadIconOfSize(iconId, MulDiv(16, dpi, USER_DEFAULT_SCREEN_DPI)),
+           icon_);
+}
+
+void TProgramIcons::Apply(HWND window, int dpi) {
+  HandOver(window, WM_SETICON, ICON_BIG, LoadIconOfSize(IDI_PROGRAM, SystemMetricForDpi(SM_CXICON, dpi)),
+           big_);
+  HandOver(window, WM_SETICON, ICON_SMALL, LoadIconOfSize(IDI_PROGRAM, SystemMetricForDpi(SM_CXSMICON, dpi)),
+           small_);
+}
