@@ -6,6 +6,8 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -126,17 +128,17 @@ int FullFocusEdge(HWND button, int inset) {
   return (client.right - 2 * inset) / 2;
 }
 
+int Channel(std::uint32_t pixel, int shift) { return static_cast<int>(pixel >> shift & 0xFF); }
+
 // How close the picture comes to a colour: the least, over its pixels, of the largest channel
 // difference. Smoothed text rarely hits its colour exactly.
 int NearestDistance(const TClientPicture &picture, std::uint32_t colour) {
   int nearest = 255;
   for (int y = 0; y < picture.Height(); ++y)
     for (int x = 0; x < picture.Width(); ++x) {
-      const std::uint32_t pixel = picture.At(x, y);
       int distance = 0;
       for (const int shift : {0, 8, 16})
-        distance = std::max(distance, std::abs(static_cast<int>((pixel >> shift & 0xFF)) -
-                                               static_cast<int>((colour >> shift & 0xFF))));
+        distance = std::max(distance, std::abs(Channel(picture.At(x, y), shift) - Channel(colour, shift)));
       nearest = std::min(nearest, distance);
     }
   return nearest;
@@ -148,9 +150,9 @@ bool OnlyBlendsOf(const TClientPicture &picture, int border, std::uint32_t a, st
   for (int y = border; y < picture.Height() - border; ++y)
     for (int x = border; x < picture.Width() - border; ++x)
       for (const int shift : {0, 8, 16}) {
-        const std::uint32_t channel = picture.At(x, y) >> shift & 0xFF;
-        if (channel < std::min(a >> shift & 0xFF, b >> shift & 0xFF) ||
-            channel > std::max(a >> shift & 0xFF, b >> shift & 0xFF))
+        const int channel = Channel(picture.At(x, y), shift);
+        if (channel < std::min(Channel(a, shift), Channel(b, shift)) ||
+            channel > std::max(Channel(a, shift), Channel(b, shift)))
           return false;
       }
   return true;
@@ -393,6 +395,8 @@ public:
   THighContrastSetting(const THighContrastSetting &) = delete;
   THighContrastSetting &operator=(const THighContrastSetting &) = delete;
   ~THighContrastSetting() {
+    if (!changed_)
+      return;
     HIGHCONTRASTW restored = saved_;
     restored.lpszDefaultScheme = saved_.lpszDefaultScheme ? scheme_.data() : nullptr;
     SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof restored, &restored, SPIF_SENDCHANGE);
@@ -401,12 +405,22 @@ public:
     HIGHCONTRASTW setting{};
     setting.cbSize = sizeof setting;
     setting.dwFlags = (saved_.dwFlags & ~HCF_HIGHCONTRASTON) | (on ? HCF_HIGHCONTRASTON : 0);
-    return SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof setting, &setting, SPIF_SENDCHANGE);
+    if (!SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof setting, &setting, SPIF_SENDCHANGE))
+      return false;
+    changed_ = true;
+    // The system applies the theme's colours and tells the windows in its own time.
+    for (int wait = 0; wait < 100 && SystemButtonTheme().highContrast != on; ++wait) {
+      ProcessPendingMessages();
+      Sleep(50);
+    }
+    ProcessPendingMessages();
+    return true;
   }
 
 private:
   HIGHCONTRASTW saved_{};
   std::wstring scheme_;
+  bool changed_ = false;
 };
 
 TEST_F(MainWindowAccessibilityTest, HighContrastSettingRedrawsTheButtonsInTheThemesColours) {
