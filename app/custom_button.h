@@ -17,6 +17,8 @@ TButtonTheme SystemButtonTheme();
 // top-level windows get: the parent passes them on.
 class TCustomButton : public TWin32Window {
 public:
+  // Where the theme is read: SystemButtonTheme, or a given one where the system cannot switch
+  // to high contrast (Wine).
   using TThemeReader = TButtonTheme (*)();
   explicit TCustomButton(TThemeReader readTheme) : readTheme_(readTheme) {}
 
@@ -41,7 +43,7 @@ protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-  bool ShowsFocus() const;
+  bool ShowsFocus() const; // focused, and keyboard cues shown
   void ReadTheme();
   TButtonState State() const;
   void PaintTo(HDC target);
