@@ -74,24 +74,25 @@ void TBannerButton::Paint(HDC dc, TPixelView pixels, TButtonState state) {
   const int dpi = Dpi();
   const std::wstring caption = CaptionOf(Handle());
   const bool enabled = IsWindowEnabled(Handle());
-  GdiFlush();
-  PaintBannerBackground(pixels, appearance_, state, dpi);
-  if (enabled)
-    PaintShadow(pixels, caption, dpi);
+  TRgb text;
+  if (Theme().highContrast) {
+    // The theme's plain colours: no gradient, light line or shadow.
+    text = PaintFlat(pixels, state, appearance_.borderWidth).text;
+  } else {
+    GdiFlush();
+    PaintBannerBackground(pixels, appearance_, state, dpi);
+    if (enabled)
+      PaintShadow(pixels, caption, dpi);
+    text = enabled ? appearance_.text : kDisabledText;
+  }
 
   const HGDIOBJ previousFont = SelectObject(dc, captionFont_.Get());
-  SetTextColor(dc, ColourOf(enabled ? appearance_.text : kDisabledText));
+  SetTextColor(dc, ColourOf(text));
   SetBkMode(dc, TRANSPARENT);
   RECT client{0, 0, pixels.width, pixels.height};
   DrawTextW(dc, caption.c_str(), -1, &client, kCaptionFormat);
   SelectObject(dc, previousFont);
-  if (ShowsFocus()) {
-    const int inset = ScaleToDpi(4, dpi);
-    InflateRect(&client, -inset, -inset);
-    SetTextColor(dc, RGB(0, 0, 0));
-    SetBkColor(dc, RGB(255, 255, 255));
-    DrawFocusRect(dc, &client);
-  }
+  PaintFocus(pixels, 4, text);
 }
 
 LRESULT TBannerButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -7,10 +7,12 @@
 #include "win32_handles.h"
 
 // The gradient banner button (BCButton1): two stacked gradients per state, a square border
-// with a light line inside it, and a white caption with a soft shadow.
+// with a light line inside it, and a white caption with a soft shadow. In high contrast, a flat
+// push button in the theme's colours.
 class TBannerButton final : public TCustomButton {
 public:
-  explicit TBannerButton(const TBannerAppearance &appearance) : appearance_(appearance) {}
+  explicit TBannerButton(const TBannerAppearance &appearance, TThemeReader readTheme = SystemButtonTheme)
+      : TCustomButton(readTheme), appearance_(appearance) {}
   void Create(HWND parent, const TControlLayout &layout);
 
 protected:

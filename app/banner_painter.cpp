@@ -29,13 +29,14 @@ void FillGradient(TPixelView target, int top, int bottom, TGradient gradient) {
                 PixelOf(MixColour(gradient.start, gradient.end, y - top, last)));
 }
 
-// A ring of the given width whose outer edge is inset pixels inside the target's edge.
+// A ring of the given width whose outer edge is inset pixels inside the target's edge; paint
+// gets each pixel with its place.
 template <typename TPaint> void ForRing(TPixelView target, int inset, int width, TPaint paint) {
   for (int y = inset; y < target.height - inset; ++y)
     for (int x = inset; x < target.width - inset; ++x) {
       const int edgeDistance = std::min({x, y, target.width - 1 - x, target.height - 1 - y});
       if (edgeDistance < inset + width)
-        paint(target.At(x, y));
+        paint(target.At(x, y), x, y);
     }
 }
 
@@ -79,11 +80,24 @@ void PaintBannerBackground(TPixelView target, const TBannerAppearance &appearanc
   FillGradient(target, split, target.height, look.bottom);
 
   const int borderWidth = std::max(ScaleToDpi(appearance.borderWidth, dpi), 1);
-  ForRing(target, 0, borderWidth, [&](std::uint32_t &pixel) { pixel = PixelOf(appearance.border); });
+  ForRing(target, 0, borderWidth,
+          [&](std::uint32_t &pixel, int, int) { pixel = PixelOf(appearance.border); });
   ForRing(target, borderWidth, std::max(ScaleToDpi(appearance.lightWidth, dpi), 1),
-          [&](std::uint32_t &pixel) {
+          [&](std::uint32_t &pixel, int, int) {
             pixel = PixelOf(MixColour(RgbOf(pixel), look.light, appearance.lightOpacity, 255));
           });
+}
+
+void PaintFlatBackground(TPixelView target, TRgb face, TRgb border, int borderWidth) {
+  std::fill_n(target.pixels, static_cast<std::size_t>(target.width) * target.height, PixelOf(face));
+  ForRing(target, 0, borderWidth, [&](std::uint32_t &pixel, int, int) { pixel = PixelOf(border); });
+}
+
+void PaintFocusRing(TPixelView target, int inset, int thickness, TRgb colour) {
+  ForRing(target, inset, thickness, [&](std::uint32_t &pixel, int x, int y) {
+    if ((x + y) % 2 == 0)
+      pixel = PixelOf(colour);
+  });
 }
 
 std::vector<std::uint8_t> BlurCoverage(std::span<const std::uint8_t> coverage, int width, int height,

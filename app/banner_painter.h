@@ -29,6 +29,14 @@ const TBannerLook &LookFor(const TBannerAppearance &appearance, TButtonState sta
 void PaintBannerBackground(TPixelView target, const TBannerAppearance &appearance, TButtonState state,
                            int dpi);
 
+// A flat button face, for high contrast: one colour with a border of the given width all round.
+void PaintFlatBackground(TPixelView target, TRgb face, TRgb border, int borderWidth);
+
+// The focus rectangle, dotted as DrawFocusRect dots it but in a colour of the caller's choice (one
+// that stands out from the face): a ring of the given thickness whose outer edge lies inset
+// pixels inside the target's edge, every other pixel in the colour.
+void PaintFocusRing(TPixelView target, int inset, int thickness, TRgb colour);
+
 // A soft copy of a coverage mask (0 to 255 per pixel): three box blurs of the radius, close to
 // a Gaussian blur.
 std::vector<std::uint8_t> BlurCoverage(std::span<const std::uint8_t> coverage, int width, int height,

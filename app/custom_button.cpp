@@ -2,13 +2,22 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include <initguid.h> // defines the property ids of oleacc.h here
 
 #include <oleacc.h>
 
+#include "dpi_scale.h"
+#include "win32_dpi.h"
 #include "win32_handles.h"
 
 namespace {
+TRgb SystemColour(int index) {
+  const COLORREF colour = GetSysColor(index);
+  return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
 // Screen readers announce a control of an unknown class as a plain client area; this makes it a
 // push button (named by its window text). Needs COM; without it the control stays unannotated.
 void AnnotateRole(HWND window, bool set) {
@@ -28,14 +37,46 @@ void AnnotateRole(HWND window, bool set) {
 }
 } // namespace
 
+TButtonTheme SystemButtonTheme() {
+  HIGHCONTRASTW highContrast{};
+  highContrast.cbSize = sizeof highContrast;
+  const bool on = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof highContrast, &highContrast, 0) &&
+                  (highContrast.dwFlags & HCF_HIGHCONTRASTON);
+  return {on,
+          {SystemColour(COLOR_BTNFACE), SystemColour(COLOR_BTNTEXT), SystemColour(COLOR_HIGHLIGHT),
+           SystemColour(COLOR_HIGHLIGHTTEXT), SystemColour(COLOR_GRAYTEXT)}};
+}
+
 void TCustomButton::Create(const wchar_t *className, HWND parent, int id, const wchar_t *caption,
                            DWORD style) {
+  theme_ = readTheme_();
   CreateNativeWindow(className, 0, WS_CHILD | style, caption, 0, 0, 0, 0, parent, nullptr);
   SetWindowLongPtrW(Handle(), GWLP_ID, id);
 }
 
 bool TCustomButton::ShowsFocus() const {
   return GetFocus() == Handle() && !(SendMessageW(Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+}
+
+void TCustomButton::ReadTheme() {
+  theme_ = readTheme_();
+  InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+TFlatLook TCustomButton::PaintFlat(TPixelView pixels, TButtonState state, int borderWidth) {
+  const TFlatLook look = HighContrastLook(theme_.colours, state, IsWindowEnabled(Handle()));
+  GdiFlush();
+  PaintFlatBackground(pixels, look.face, look.border,
+                      std::max(ScaleToDpi(borderWidth, DpiForWindow(Handle())), 1));
+  return look;
+}
+
+void TCustomButton::PaintFocus(TPixelView pixels, int inset, TRgb colour) {
+  if (!ShowsFocus())
+    return;
+  const int dpi = DpiForWindow(Handle());
+  GdiFlush(); // the caption or glyph is in the pixels
+  PaintFocusRing(pixels, ScaleToDpi(inset, dpi), std::max(ScaleToDpi(1, dpi), 1), colour);
 }
 
 TButtonState TCustomButton::State() const {
@@ -171,6 +212,13 @@ LRESULT TCustomButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     break;
   case WM_SETTEXT:
     InvalidateRect(Handle(), nullptr, FALSE);
+    break;
+  case WM_SYSCOLORCHANGE:
+    ReadTheme();
+    break;
+  case WM_SETTINGCHANGE:
+    if (wParam == SPI_SETHIGHCONTRAST)
+      ReadTheme();
     break;
   }
   return TWin32Window::HandleMessage(message, wParam, lParam);

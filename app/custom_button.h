@@ -3,14 +3,26 @@
 #include <windows.h>
 
 #include "banner_painter.h"
+#include "button_theme.h"
 #include "win32_window.h"
+
+// The theme as the system has it now: the high-contrast setting and the button colours.
+TButtonTheme SystemButtonTheme();
 
 // A button drawn by the program: hover (mouse over), pressed (mouse button held inside, or Space
 // held), keyboard focus (by Tab only: a mouse click leaves the focus where it is) and a click
 // sent to the parent as WM_COMMAND BN_CLICKED. Its window text is its caption and accessible
 // name. Enter reaches it through the parent's default button (DM_GETDEFID), as for a push button.
+// It follows the theme (high contrast, system colours) and reads it again on WM_SYSCOLORCHANGE
+// and WM_SETTINGCHANGE (SPI_SETHIGHCONTRAST), which only top-level windows get: the parent passes
+// them on.
 class TCustomButton : public TWin32Window {
 public:
+  // Where the theme is read: SystemButtonTheme, or a given one where the system cannot switch
+  // to high contrast (Wine).
+  using TThemeReader = TButtonTheme (*)();
+  explicit TCustomButton(TThemeReader readTheme) : readTheme_(readTheme) {}
+
   void Create(const wchar_t *className, HWND parent, int id, const wchar_t *caption, DWORD style);
 
 protected:
@@ -18,12 +30,22 @@ protected:
   // The same drawing serves the screen (WM_PAINT) and WM_PRINTCLIENT.
   virtual void Paint(HDC dc, TPixelView pixels, TButtonState state) = 0;
 
-  // Whether the focus rectangle is to be drawn now (focused, and keyboard cues shown).
-  bool ShowsFocus() const;
+  const TButtonTheme &Theme() const { return theme_; }
+
+  // High contrast: the flat face and a border (its width at the design density) in the theme's
+  // push-button colours. The look's text colour is the one to draw the caption or focus in.
+  TFlatLook PaintFlat(TPixelView pixels, TButtonState state, int borderWidth);
+
+  // The focus rectangle, inset from the edge (at the design density), when the button has the
+  // focus and keyboard cues are shown. Drawn in the caption's colour, which the design or the
+  // theme sets off from the face, so it shows in either.
+  void PaintFocus(TPixelView pixels, int inset, TRgb colour);
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+  bool ShowsFocus() const; // focused, and keyboard cues shown
+  void ReadTheme();
   TButtonState State() const;
   void PaintTo(HDC target);
   void Click();
@@ -34,4 +56,6 @@ private:
   bool inside_ = false;   // while tracking: the mouse is over the button
   bool spaceDown_ = false;
   bool annotated_ = false; // the role is set for accessibility clients
+  TThemeReader readTheme_;
+  TButtonTheme theme_{};
 };

@@ -236,6 +236,12 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   case kShowDefaultButton:
     ShowDefaultButton();
     return 0;
+  case WM_SYSCOLORCHANGE:
+  case WM_SETTINGCHANGE:
+    // Only top-level windows hear of colour and high-contrast changes; the controls follow them.
+    for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      SendMessageW(child, message, wParam, lParam);
+    break;
   case DM_GETDEFID:
     return DefaultButtonId();
   case WM_DRAWITEM:

@@ -18,12 +18,21 @@ void TSpeedButton::Create(HWND parent, const TControlLayout &layout, int glyphId
 }
 
 void TSpeedButton::Paint(HDC dc, TPixelView pixels, TButtonState state) {
-  RECT client{0, 0, pixels.width, pixels.height};
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  if (state == TButtonState::pressed)
-    DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
-  else if (state == TButtonState::hover)
-    DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
+  TRgb focus = Theme().colours.text;
+  if (Theme().highContrast) {
+    // The glyph keeps its colours: its dark outline and light fill read on a light or a dark face
+    // alike, where one recoloured shape would merge the folders into a blot.
+    focus = PaintFlat(pixels, state, 1).text;
+  } else {
+    GdiFlush();
+    std::fill_n(pixels.pixels, static_cast<std::size_t>(pixels.width) * pixels.height,
+                PixelOf(Theme().colours.face));
+    RECT client{0, 0, pixels.width, pixels.height};
+    if (state == TButtonState::pressed)
+      DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
+    else if (state == TButtonState::hover)
+      DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
+  }
 
   // Pixel art stays crisp: whole multiples of its size only.
   const int size = glyphSize_ * std::max(1, Dpi() / USER_DEFAULT_SCREEN_DPI);
@@ -35,8 +44,5 @@ void TSpeedButton::Paint(HDC dc, TPixelView pixels, TButtonState state) {
   GdiTransparentBlt(dc, x, y, size, size, glyphDc.Get(), source, 0, glyphSize_, glyphSize_, kOlive);
   SelectObject(glyphDc.Get(), previous);
 
-  if (ShowsFocus()) {
-    InflateRect(&client, -3, -3);
-    DrawFocusRect(dc, &client);
-  }
+  PaintFocus(pixels, 3, focus);
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -113,6 +114,43 @@ TEST(BannerPainter, BlendFollowsCoverageAndOpacity) {
   pixels = {0x00FFFFFF};
   BlendCoverage({pixels.data(), 1, 1}, std::vector<std::uint8_t>{255}, {0, 0, 0}, 100);
   EXPECT_EQ(pixels[0], 0x009B9B9Bu); // 255 * 155 / 255
+}
+
+TEST(BannerPainter, FlatBackgroundIsOneFaceInsideABorderOfItsWidth) {
+  constexpr TRgb face{0x10, 0x20, 0x30}, border{0xF0, 0xE0, 0xD0};
+  for (const int width : {1, 2}) {
+    SCOPED_TRACE(width);
+    std::vector<std::uint32_t> pixels(40 * 20, 0xDEADBEEF);
+    const TPixelView view{pixels.data(), 40, 20};
+    PaintFlatBackground(view, face, border, width);
+    for (int y = 0; y < view.height; ++y)
+      for (int x = 0; x < view.width; ++x) {
+        const bool onBorder = std::min({x, y, view.width - 1 - x, view.height - 1 - y}) < width;
+        ASSERT_EQ(view.At(x, y), PixelOf(onBorder ? border : face)) << x << "," << y;
+      }
+  }
+}
+
+TEST(BannerPainter, FocusRingDotsEveryOtherPixelOfItsRingOnly) {
+  constexpr TRgb colour{0xF0, 0xE0, 0xD0};
+  constexpr std::uint32_t ground = 0x00102030;
+  const struct { int inset, thickness; } cases[] = {{4, 1}, {3, 1}, {5, 2}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "inset " << c.inset << ", thickness " << c.thickness);
+    std::vector<std::uint32_t> pixels(40 * 20, ground);
+    const TPixelView view{pixels.data(), 40, 20};
+    PaintFocusRing(view, c.inset, c.thickness, colour);
+    int dots = 0;
+    for (int y = 0; y < view.height; ++y)
+      for (int x = 0; x < view.width; ++x) {
+        const int edgeDistance = std::min({x, y, view.width - 1 - x, view.height - 1 - y});
+        const bool onRing = edgeDistance >= c.inset && edgeDistance < c.inset + c.thickness;
+        const bool dotted = onRing && (x + y) % 2 == 0;
+        ASSERT_EQ(view.At(x, y), dotted ? PixelOf(colour) : ground) << x << "," << y;
+        dots += dotted;
+      }
+    EXPECT_GT(dots, 0);
+  }
 }
 
 } // namespace

@@ -6,30 +6,29 @@
 #include <cstdint>
 #include <vector>
 
-// What a control draws of its client area, through WM_PRINTCLIENT into a top-down 32-bit DIB.
+#include "win32_handles.h"
+
+// A window's client area drawn through WM_PRINTCLIENT into a top-down 32-bit DIB; pixels are
+// 0x00RRGGBB.
 class TClientPicture {
 public:
-  explicit TClientPicture(HWND control) {
+  explicit TClientPicture(HWND window) {
     RECT client;
-    GetClientRect(control, &client);
+    GetClientRect(window, &client);
     width_ = client.right;
     height_ = client.bottom;
     BITMAPINFO info{};
     info.bmiHeader = {sizeof info.bmiHeader, width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void *bits = nullptr;
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ previous = SelectObject(dc, bitmap);
-    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    const TUniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    const TUniqueGdiObject bitmap(CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const HGDIOBJ previous = SelectObject(dc.Get(), bitmap.Get());
+    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
     GdiFlush();
     const auto *pixels = static_cast<const std::uint32_t *>(bits);
     pixels_.assign(pixels, pixels + static_cast<std::size_t>(width_) * height_);
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    SelectObject(dc.Get(), previous);
   }
-
-  // 0xRRGGBB
   std::uint32_t At(int x, int y) const {
     return pixels_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFF;
   }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "child_rect.h"
+#include "client_picture.h"
 #include "dpi_scale.h"
 #include "fakes.h"
 #include "form1.h"
@@ -146,45 +147,12 @@ TEST_F(MainWindowTest, BrowsePutsThePickedFolderIntoTheField) {
   EXPECT_EQ(TextOf(Item(kCestaEditId)), L"D:\\Picked");
 }
 
-// The banner drawn through WM_PRINTCLIENT into a top-down 32-bit DIB.
-class TBannerPicture {
-public:
-  explicit TBannerPicture(HWND banner) {
-    RECT client;
-    GetClientRect(banner, &client);
-    width_ = client.right;
-    height_ = client.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void *bits = nullptr;
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ previous = SelectObject(dc, bitmap);
-    SendMessageW(banner, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    GdiFlush();
-    const auto *pixels = static_cast<const std::uint32_t *>(bits);
-    pixels_.assign(pixels, pixels + static_cast<std::size_t>(width_) * height_);
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  std::uint32_t At(int x, int y) const {
-    return pixels_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFF;
-  }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-
-private:
-  int width_, height_;
-  std::vector<std::uint32_t> pixels_;
-};
-
 TEST_F(MainWindowTest, BannerDrawsEachStateWithItsColours) {
   SetCursorPos(0, 0); // the real mouse stays away; the test moves it by messages
   MakeForm();
   const HWND banner = Item(kBCButton1Id);
   const auto topColour = [&] {
-    const TBannerPicture picture(banner);
+    const TClientPicture picture(banner);
     EXPECT_EQ(picture.At(0, 0), 0x181818u) << "border";
     EXPECT_EQ(picture.At(picture.Width() - 1, picture.Height() - 1), 0x181818u) << "border";
     // The first row inside the border and the light line, above any focus rectangle.
@@ -199,7 +167,7 @@ TEST_F(MainWindowTest, BannerDrawsEachStateWithItsColours) {
   SendMessageW(banner, WM_LBUTTONUP, 0, MAKELPARAM(-20, -20));
   EXPECT_EQ(topColour(), 0x767676u) << "hover again";
 
-  const TBannerPicture picture(banner);
+  const TClientPicture picture(banner);
   std::uint32_t brightest = 0;
   for (int x = 0; x < picture.Width(); ++x)
     brightest = std::max(brightest, picture.At(x, picture.Height() / 2) & 0xFF);
