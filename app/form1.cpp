@@ -202,9 +202,9 @@ void TForm1::ShowDefaultButton() {
 // Enter presses the focused button, or OK when no button has the focus. During a run OK is
 // disabled, so Enter presses nothing.
 LRESULT TForm1::DefaultButtonId() const {
-  const HWND focus = GetFocus();
   if (runs_.Running())
     return MAKELRESULT(kBitBtn1Id, DC_HASDEFID);
+  const HWND focus = GetFocus();
   if (focus && IsChild(Handle(), focus) && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON))
     return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
   return MAKELRESULT(kBitBtn1Id, DC_HASDEFID);

@@ -1,12 +1,16 @@
 #include "win32_ok_abort_box.h"
 
+#include <string_view>
+
 #include "win32_handles.h"
 
 namespace {
 // The message box has no OK-and-Abort set, and Escape and the close button always answer its
 // Cancel button. So the Cancel button is labelled OK, and the OK button Abort.
 LRESULT CALLBACK LabelButtons(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_ACTIVATE) {
+  wchar_t className[8] = L"";
+  if (code == HCBT_ACTIVATE && GetClassNameW(reinterpret_cast<HWND>(wParam), className, 8) &&
+      std::wstring_view(className) == L"#32770") { // the box, not another window of the program
     const HWND box = reinterpret_cast<HWND>(wParam);
     SetDlgItemTextW(box, IDCANCEL, L"OK");
     SetDlgItemTextW(box, IDOK, L"Abort");

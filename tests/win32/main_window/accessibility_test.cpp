@@ -253,16 +253,18 @@ TEST_F(DrawnButtonTest, EachStateInEachThemeHasItsColours) {
   }
 }
 
+// The messages by which the system tells of a new theme.
+const struct {
+  const char *name;
+  UINT message;
+  WPARAM wParam;
+} kThemeChanges[] = {{"WM_SETTINGCHANGE SPI_SETHIGHCONTRAST", WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST},
+                     {"WM_SYSCOLORCHANGE", WM_SYSCOLORCHANGE, 0}};
+
 // The system tells only top-level windows; whoever passes a change on, the buttons take it.
 TEST_F(DrawnButtonTest, ThemeIsReadAgainWhenTheSystemSaysItChanged) {
-  const struct {
-    const char *name;
-    UINT message;
-    WPARAM wParam;
-  } changes[] = {{"WM_SETTINGCHANGE SPI_SETHIGHCONTRAST", WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST},
-                 {"WM_SYSCOLORCHANGE", WM_SYSCOLORCHANGE, 0}};
   const std::uint32_t face = Pixel(kColours.face);
-  for (const auto &change : changes) {
+  for (const auto &change : kThemeChanges) {
     SCOPED_TRACE(change.name);
     testTheme = kDesignTheme;
     const TTestButtons buttons(Host());
@@ -340,13 +342,7 @@ protected:
 };
 
 TEST_F(MainWindowAccessibilityTest, ThemeChangesReachTheDrawnButtons) {
-  const struct {
-    const char *name;
-    UINT message;
-    WPARAM wParam;
-  } changes[] = {{"WM_SETTINGCHANGE SPI_SETHIGHCONTRAST", WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST},
-                 {"WM_SYSCOLORCHANGE", WM_SYSCOLORCHANGE, 0}};
-  for (const auto &change : changes)
+  for (const auto &change : kThemeChanges)
     for (const int id : {kBCButton1Id, kSpeedButton1Id}) {
       SCOPED_TRACE(testing::Message() << change.name << " to " << id);
       UpdateWindow(form->Handle());
