@@ -16,7 +16,7 @@ TEST(ResourceNameFor, DropsTheLastFourCharactersAndUpperCasesLetters) {
       {L"db.viv", L"DB"},
       {L"exhibition.exha.tdb", L"EXHIBITION.EXHA"}, // only the last extension goes
       {L"IMPBIG.EXE", L"IMPBIG"},
-      {L"name.jpeg", L"NAME."},       // four characters, whatever they are
+      {L"name.jpeg", L"NAME."},                 // four characters, whatever they are
       {L"\u00e9t\u00e9.bat", L"\u00e9T\u00e9"}, // only a to z change case
       {L".bat", L""},
       {L"ab", L""},
