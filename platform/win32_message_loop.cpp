@@ -1,7 +1,25 @@
 #include "win32_message_loop.h"
 
+namespace {
+// A key held down repeats its WM_KEYDOWN; bit 30 of lParam marks the repeats.
+bool IsRepeat(const MSG &message) { return (message.lParam & 0x40000000) != 0; }
+
+// An Enter that the focused control leaves to the dialog manager, which would press a button.
+bool PressesAButton(const MSG &message) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN)
+    return false;
+  const LRESULT wants =
+      SendMessageW(message.hwnd, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&message));
+  return (wants & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) == 0;
+}
+} // namespace
+
 void DispatchWithDialogKeys(MSG &message) {
   const HWND topLevel = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  // A held Enter presses a button once: its repeats would start what it started again as soon as
+  // that returns, an install after the thank-you box that the first repeat dismissed.
+  if (topLevel && IsRepeat(message) && PressesAButton(message))
+    return;
   if (topLevel && IsDialogMessageW(topLevel, &message))
     return;
   TranslateMessage(&message);

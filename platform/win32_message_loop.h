@@ -4,7 +4,8 @@
 
 // Hands a message to its window, with the keyboard handling of a dialog box in its top-level
 // window: Tab and Shift+Tab move the focus, Enter presses the default button, Escape is
-// IDCANCEL, Alt+letter presses the control with that mnemonic.
+// IDCANCEL, Alt+letter presses the control with that mnemonic. A held Enter presses once: its
+// repeats go to a control that takes Enter itself (a multi-line text), and nowhere else.
 void DispatchWithDialogKeys(MSG &message);
 
 // Runs until WM_QUIT; returns its exit code.

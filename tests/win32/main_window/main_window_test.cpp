@@ -263,6 +263,22 @@ TEST_F(MainWindowRunTest, EnterAndSpaceDuringARunPressNothing) {
   EXPECT_EQ(GetFocus(), Item(kBitBtn1Id)) << "the focus goes back to OK";
 }
 
+TEST_F(MainWindowRunTest, AHeldEnterInstallsOnce) {
+  MakeForm();
+  SetFocus(Item(kCestaEditId));
+  if (GetFocus() != Item(kCestaEditId))
+    GTEST_SKIP() << "the test process cannot take the keyboard focus here";
+  PressKey(VK_RETURN);
+  ASSERT_EQ(Count(L"shell open "), 1);
+  // The key is still down when the run has returned: its repeats start nothing.
+  for (int i = 0; i < 3; ++i)
+    PressKey(VK_RETURN, true);
+  EXPECT_EQ(Count(L"shell open "), 1);
+  EXPECT_EQ(Count(L"open url "), 1);
+  PressKey(VK_RETURN); // pressed again
+  EXPECT_EQ(Count(L"shell open "), 2);
+}
+
 TEST_F(MainWindowRunTest, AMouseClickLeavesTheFocusWhereItWas) {
   MakeForm();
   SetFocus(Item(kCestaEditId));
