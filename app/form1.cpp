@@ -170,46 +170,6 @@ void TForm1::CloseIfHeld() {
 // A run that failed has returned too: the report is dismissed, a held close goes ahead.
 void TForm1::AfterFailureReport() noexcept { CloseIfHeld(); }
 
-// During a run the focus rests on the read-only field, where Enter and Space press nothing: on
-// Close, an Enter pressed during the run, or the held Enter that started it, would end the
-// program. Windows is told why the session should not end now.
-void TForm1::ShowRunning(bool running) {
-  if (!IsWindow(Handle()))
-    return;
-  if (running) {
-    FocusControl(CestaEdit);
-    ShutdownBlockReasonCreate(Handle(), std::wstring(kForm1Layout.runningReason).c_str());
-  } else {
-    ShutdownBlockReasonDestroy(Handle());
-  }
-  EnableWindow(BitBtn1, !running);
-  EnableWindow(SpeedButton1.Handle(), !running);
-  EnableWindow(BCButton1.Handle(), !running);
-  SendMessageW(CestaEdit, EM_SETREADONLY, running, 0);
-  if (!running)
-    FocusControl(BitBtn1);
-  ShowDefaultButton();
-}
-
-// The Close button looks like the default while it has the focus, OK otherwise; during a run
-// neither is pressed by Enter.
-void TForm1::ShowDefaultButton() {
-  const bool closeFocused = GetFocus() == BitBtn2 && !runs_.Running();
-  SendMessageW(BitBtn1, BM_SETSTYLE, closeFocused ? BS_PUSHBUTTON : BS_DEFPUSHBUTTON, TRUE);
-  SendMessageW(BitBtn2, BM_SETSTYLE, closeFocused ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-}
-
-// Enter presses the focused button, or OK when no button has the focus. During a run OK is
-// disabled, so Enter presses nothing.
-LRESULT TForm1::DefaultButtonId() const {
-  if (runs_.Running())
-    return MAKELRESULT(kBitBtn1Id, DC_HASDEFID);
-  const HWND focus = GetFocus();
-  if (focus && IsChild(Handle(), focus) && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON))
-    return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
-  return MAKELRESULT(kBitBtn1Id, DC_HASDEFID);
-}
-
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
   case WM_COMMAND:
