@@ -5,7 +5,8 @@
 
 // During a run the focus rests on the read-only field, where Enter and Space press nothing: on
 // Close, an Enter pressed during the run, or the held Enter that started it, would end the
-// program. Windows is told why the session should not end now.
+// program. Tab cannot take it there either; the mouse and Alt+C still can. Windows is told why the
+// session should not end now.
 void TForm1::ShowRunning(bool running) {
   if (!IsWindow(Handle()))
     return;
@@ -18,6 +19,8 @@ void TForm1::ShowRunning(bool running) {
   EnableWindow(BitBtn1, !running);
   EnableWindow(SpeedButton1.Handle(), !running);
   EnableWindow(BCButton1.Handle(), !running);
+  const LONG_PTR closeStyle = GetWindowLongPtrW(BitBtn2, GWL_STYLE);
+  SetWindowLongPtrW(BitBtn2, GWL_STYLE, running ? closeStyle & ~WS_TABSTOP : closeStyle | WS_TABSTOP);
   SendMessageW(CestaEdit, EM_SETREADONLY, running, 0);
   if (!running)
     FocusControl(BitBtn1);

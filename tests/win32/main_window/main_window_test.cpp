@@ -254,6 +254,9 @@ TEST_F(MainWindowRunTest, EnterAndSpaceDuringARunPressNothing) {
     PressKey(VK_RETURN, true); // the held Enter that started the run
     PressKey(VK_RETURN);
     PressKey(VK_SPACE);
+    PressKey(VK_TAB); // nowhere to go: the field is the one control that takes the focus now
+    PressKey(VK_SPACE);
+    PressKey(VK_RETURN);
     EXPECT_EQ(GetFocus(), Item(kCestaEditId));
   };
   Click(kBitBtn1Id);
@@ -261,6 +264,7 @@ TEST_F(MainWindowRunTest, EnterAndSpaceDuringARunPressNothing) {
   EXPECT_TRUE(IsWindow(window)) << "an Enter during the run closed the program";
   EXPECT_EQ(Count(L"shell open "), 1);
   EXPECT_EQ(GetFocus(), Item(kBitBtn1Id)) << "the focus goes back to OK";
+  EXPECT_TRUE(GetWindowLongW(Item(kBitBtn2Id), GWL_STYLE) & WS_TABSTOP) << "Close a tab stop again";
 }
 
 TEST_F(MainWindowRunTest, AHeldEnterInstallsOnce) {
