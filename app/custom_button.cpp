@@ -9,7 +9,6 @@
 #include <oleacc.h>
 
 #include "dpi_scale.h"
-#include "win32_dpi.h"
 #include "win32_handles.h"
 
 namespace {
@@ -66,15 +65,14 @@ void TCustomButton::ReadTheme() {
 TFlatLook TCustomButton::PaintFlat(TPixelView pixels, TButtonState state, int borderWidth) {
   const TFlatLook look = HighContrastLook(theme_.colours, state, IsWindowEnabled(Handle()));
   GdiFlush();
-  PaintFlatBackground(pixels, look.face, look.border,
-                      std::max(ScaleToDpi(borderWidth, DpiForWindow(Handle())), 1));
+  PaintFlatBackground(pixels, look.face, look.border, std::max(ScaleToDpi(borderWidth, Dpi()), 1));
   return look;
 }
 
 void TCustomButton::PaintFocus(TPixelView pixels, int inset, TRgb colour) {
   if (!ShowsFocus())
     return;
-  const int dpi = DpiForWindow(Handle());
+  const int dpi = Dpi();
   GdiFlush(); // the caption or glyph is in the pixels
   PaintFocusRing(pixels, ScaleToDpi(inset, dpi), std::max(ScaleToDpi(1, dpi), 1), colour);
 }

@@ -34,8 +34,7 @@ private:
 } // namespace
 
 DWORD FlushWhileWaiting(HANDLE file, const std::function<void()> &whileWaiting) {
-  const TUniqueHandle<HANDLE, handle_detail::CloseKernelHandle> done(
-      CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  const TUniqueKernelHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   TFlushJob job{file, done.Get()};
   if (!done || !QueueUserWorkItem(RunFlushJob, &job, WT_EXECUTEDEFAULT)) // no thread to be had
     return FlushFileBuffers(file) ? ERROR_SUCCESS : GetLastError();

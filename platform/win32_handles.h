@@ -54,6 +54,8 @@ template <typename T> void FreeTaskMemory(T *memory) { CoTaskMemFree(memory); }
 using TUniqueKey = TUniqueHandle<HKEY, handle_detail::CloseKey>;
 // CreateFileW reports failure as INVALID_HANDLE_VALUE (-1), not null.
 using TUniqueFile = TUniqueHandle<HANDLE, handle_detail::CloseKernelHandle, -1>;
+// Events, processes and the other kernel objects whose failure value is null.
+using TUniqueKernelHandle = TUniqueHandle<HANDLE, handle_detail::CloseKernelHandle>;
 using TUniqueModule = TUniqueHandle<HMODULE, handle_detail::UnloadModule>;
 using TUniqueGdiObject = TUniqueHandle<HGDIOBJ, handle_detail::DeleteGdiObject>;
 using TUniqueMemoryDc = TUniqueHandle<HDC, handle_detail::DeleteMemoryDc>;

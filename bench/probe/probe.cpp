@@ -13,8 +13,6 @@
 #include "win32_handles.h"
 
 namespace {
-using TUniqueProcess = TUniqueHandle<HANDLE, handle_detail::CloseKernelHandle>;
-
 constexpr int kDone = 0, kFailed = 1, kBadUse = 2;
 // Looking for the box walks every window, which costs the installer's wineserver time: not often.
 // The box's time is then late by up to this much; the files' time by up to kFilePollMs.
@@ -84,7 +82,7 @@ int Start(const std::vector<std::wstring> &args) {
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &started))
       throw TFailure{L"cannot start " + program + L": error " + std::to_wstring(GetLastError())};
-    const TUniqueProcess process(started.hProcess), thread(started.hThread);
+    const TUniqueKernelHandle process(started.hProcess), thread(started.hThread);
     const HWND window = WaitForWindow(process.Get(), started.dwProcessId, caption, L"", kStartTimeoutMs);
     const double shown = NowMs() - start;
     if (!Ping(window, kStartTimeoutMs))
@@ -117,7 +115,7 @@ int Install(const std::vector<std::wstring> &args) {
     throw TFailure{lastFile + L" is there before the run"};
   DWORD processId = 0;
   GetWindowThreadProcessId(window, &processId);
-  const TUniqueProcess process(
+  const TUniqueKernelHandle process(
       OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE, processId));
   if (!process)
     throw TFailure{L"cannot open the window's process: error " + std::to_wstring(GetLastError())};

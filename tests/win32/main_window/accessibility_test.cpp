@@ -20,27 +20,18 @@
 #include "form1.h"
 #include "resource_ids.h"
 #include "speed_button.h"
+#include "test_queue.h"
 #include "win32_application.h"
 #include "win32_dpi.h"
 #include "win32_message_loop.h"
 
 namespace {
 
-bool RunningOnWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
-
 // A colour as the pictures hold it: 0x00RRGGBB.
 std::uint32_t Pixel(COLORREF colour) {
   return static_cast<std::uint32_t>(GetRValue(colour)) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
 }
 std::uint32_t Pixel(TRgb colour) { return Pixel(RGB(colour.r, colour.g, colour.b)); }
-
-// Drops what the windows of a test left posted; only once they are gone, as a window waiting to
-// be drawn makes WM_PAINT for ever.
-void DrainMessages() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-    ;
-}
 
 // The designed colours that the tests look for.
 constexpr std::uint32_t kBannerBorder = 0x181818, kBannerNormal = 0x686868, kBannerHover = 0x767676,

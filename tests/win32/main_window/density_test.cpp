@@ -15,6 +15,7 @@
 #include "form1.h"
 #include "icon_image.h"
 #include "sent_messages.h"
+#include "test_queue.h"
 #include "win32_dpi.h"
 
 namespace {
@@ -27,9 +28,7 @@ protected:
   }
   void TearDown() override {
     form.reset();
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-      ;
+    DrainMessages();
   }
 
   HWND Window() const { return form->Handle(); }

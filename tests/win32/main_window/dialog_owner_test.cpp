@@ -9,6 +9,7 @@
 #include "fakes.h"
 #include "form1.h"
 #include "payload_catalogue.h"
+#include "test_queue.h"
 #include "win32_application.h"
 #include "win32_window_services.h"
 
@@ -90,9 +91,7 @@ protected:
     KillTimer(nullptr, timer);
     DestroyWindow(other);
     form.reset();
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-      ;
+    DrainMessages();
   }
 
   void PressOk() const {

@@ -14,6 +14,7 @@
 #include "form1.h"
 #include "payload_catalogue.h"
 #include "resource_ids.h"
+#include "test_queue.h"
 #include "win32_dpi.h"
 #include "win32_message_loop.h"
 #include "win32_pictures.h"
@@ -35,9 +36,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
   void TearDown() override {
     form.reset();
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-      ;
+    DrainMessages();
   }
 
   HWND MakeForm() {
@@ -299,8 +298,6 @@ TEST_F(MainWindowRunTest, AMouseClickLeavesTheFocusWhereItWas) {
   EXPECT_EQ(Count(L"write "), 8);
   EXPECT_EQ(windows.pickerCalls, 1);
 }
-
-bool RunningOnWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
 // The reason Windows shows while the session waits; Wine keeps none (known to differ).
 std::optional<std::wstring> ShutdownBlockReason(HWND window) {

@@ -10,6 +10,7 @@
 #include "form1.h"
 #include "icon_image.h"
 #include "sent_messages.h"
+#include "test_queue.h"
 
 namespace {
 
@@ -36,9 +37,7 @@ TEST(MainWindowTeardown, ResourcesAreAliveWhenTheWindowIsDestroyed) {
     form.reset();
   }
   EXPECT_TRUE(destroyed);
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-    ;
+  DrainMessages();
 }
 
 } // namespace

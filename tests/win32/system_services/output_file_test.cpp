@@ -52,7 +52,7 @@ DWORD RunKilledWriter(const std::wstring &destination) {
   SetEnvironmentVariableW(kKilledWriterVariable, nullptr);
   if (!started)
     return GetLastError();
-  const TUniqueHandle<HANDLE, handle_detail::CloseKernelHandle> processHandle(process.hProcess);
+  const TUniqueKernelHandle processHandle(process.hProcess);
   CloseHandle(process.hThread);
   DWORD exitCode = 0;
   if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0 ||
