@@ -1,16 +1,22 @@
 #!/bin/sh
-# bench/run.sh [--short]: measures the installer under wine64, each figure against a floor measured in
-# the same run, and prints a table of ratios against the goals.
-#   start-up      launch until the main window shows and answers, against bench/floor (one empty window)
-#   throughput    the install run's writing of the payload, against the system's own copy (CopyFileW),
-#                 also with each copied file flushed to disk, as the installer does
-#   responsiveness the longest wait of a message to the main window while the run writes the files
-#   memory        the peak working set of the run, against the floor's
-#   size          the exe less its embedded payload, win64 and win32
+# bench/run.sh [--short]: measures the installer under wine64 beside a real peer installer and floors,
+# all in the same run, and prints one table, then (full mode) one line per goal.
+#   start-up      CreateProcess until the window shows and answers a message (WM_NULL)
+#   end to end    CreateProcess, start-up, the install button pressed at once, until the catalogue's
+#                 last file has its full size and the window answers again: the user's whole wait
+#   unanswered    the longest wait of a message (sent every 2 ms) before every file was written
+#   memory        the peak working set at the end of that run
+#   size          the exe less its payload
+# The peer is bench/peer/peer.nsi: NSIS 3 (classic pages: directory, then install) putting the same
+# files in the same places, built from the same payload files in two flavours: solid LZMA (what a
+# package maker ships) and uncompressed. The floors: bench/floor (one empty window) for start-up and
+# memory; the system's copy (CopyFileW) of the same files, plain and with each file flushed (the
+# installer writes durably, the peer does not) for end to end.
 # Full mode also builds a large payload (db.viv of 256 MiB random bytes) in build/bench-large and
 # repeats each measurement, taking medians. --short (CI) uses the sample payload only, measures each
 # figure once and fails only when a run breaks, never on a figure.
-# Build folders: BENCH_BUILD_WIN64 (build/bench-win64), BENCH_BUILD_WIN32 (build/bench-win32).
+# Build folders: BENCH_BUILD_WIN64 (build/bench-win64), BENCH_BUILD_WIN32 (build/bench-win32); the peer
+# in build/bench-peer, rebuilt only when its script, its payload's bytes or makensis change.
 set -eu
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -43,10 +49,14 @@ MAIN_CAPTION='ZARNIK ROSTER 2023-2024  - 0.9.8b (22.05.2024)'
 OK_ID=106
 CLOSE_ID=107
 BOX_CAPTION='Thank you'
+# The peer's window (bench/peer/peer.nsi keeps one caption over its pages); its button 1 is Install on
+# the directory page and Close when done.
+PEER_CAPTION='Zarnik Roster peer Setup'
+PEER_BUTTON_ID=1
 GAME_FOLDER='C:\games\NHL 09'
 # The catalogue's last file: once it is in place, every file is written.
 LAST_FILE="$GAME_FOLDER\\IMPBIG.EXE"
-# How often the probe asks the main window for an answer during a run.
+# How often the probe asks the window for an answer during a run.
 PING_MS=2
 
 say() { echo "bench: $*" >&2; }
@@ -130,6 +140,57 @@ payload_bytes() {
     END { print total + 0 }'
 }
 
+# The peer -----------------------------------------------------------------------------------------------
+
+peer_script=bench/peer/peer.nsi
+peer_dir=$root/build/bench-peer
+# The peer must install what the catalogue does, in its order.
+[ "$(sed -n 's/^ *File "${PAYLOAD}\\\(.*\)"$/\1/p' "$peer_script")" = \
+  "$(sed -n 's/^[^# \t][^ \t]*[ \t][ \t]*\(.*\)$/\1/p' payload/resources.list)" ] ||
+  broken "$peer_script does not install the files of payload/resources.list in their order"
+
+# peer_build PAYLOAD BUILD: the peer of both flavours from BUILD's payload files, as
+# build/bench-peer/PAYLOAD-{lzma,stored}.exe with makensis's report beside each (.log). A build is
+# redone only when its key (script, flavour, makensis, the payload's names and bytes) changes: a solid
+# LZMA build of 256 MiB takes minutes.
+peer_build() {
+  files=$peer_dir/$1-payload
+  rm -rf "$files"
+  mkdir -p "$files"
+  payload_files "$2" | while IFS= read -r f; do ln -s "$f" "$files/"; done
+  payload_key=$(cd "$files" && sha256sum -- * | sha256sum)
+  for flavour in lzma stored; do
+    exe=$peer_dir/$1-$flavour.exe
+    key=$(printf '%s\n' "$flavour" "$payload_key" "$(sha256sum <"$peer_script")" "$(makensis -VERSION)")
+    [ -f "$exe" ] && [ "$(cat "$exe.key" 2>/dev/null)" = "$key" ] && continue
+    flag=
+    [ "$flavour" = stored ] && flag=-DSTORED
+    t=$(date +%s%N)
+    makensis -V4 $flag -DOUT="$exe" -DPAYLOAD="$files" "$peer_script" >"$exe.log" 2>&1 ||
+      broken "makensis $flavour for $1 (log: $exe.log)"
+    say "peer $1-$flavour built in $(seconds_since "$t") s"
+    printf '%s\n' "$key" >"$exe.key"
+  done
+}
+
+# peer_rest EXE: the exe less its compressed install data: the stub with its pages (makensis -V4's
+# "EXE header size" and "Install code"). Uncompressed, makensis reports the install data apart
+# ("Install data: stored / raw"). Solid LZMA compresses the install code and data as one ("Compressed
+# data"); the code's share of it is counted at its raw size ("Install code: (raw)"), at most a few KB
+# more than its true share.
+peer_rest() {
+  awk -v size="$(stat -c %s "$1")" '
+    /^Install code:/ { gsub(/[()]/, ""); code = $3 }
+    /^Install data:/ && $4 == "/" { data = $3 }
+    /^Compressed data:/ { data = $3 - code }
+    END { print size - data }' "$1.log"
+}
+
+mkdir -p "$peer_dir"
+say "building the peer"
+peer_build sample "$build64"
+[ "$mode" = full ] && peer_build large "$build_large"
+
 # Measurements under Wine -----------------------------------------------------------------------------
 
 . scripts/wine-session.sh
@@ -151,27 +212,47 @@ wine_reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\nhl2009.e
   /d "$GAME_FOLDER\\nhl2009.exe" /f
 wine_reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d /bin/true /f
 
+measured=0
 # start_up NAME EXE CAPTION RUNS: the probe's start lines into results/NAME.start.
 start_up() {
   probe start "$(winpath "$2")" "$3" "$4" >>"$results/$1.start" || broken "start-up of $2"
+  measured=$((measured + 1))
 }
 
-# install_run FILE EXE PING_MS: one install run, the probe pinging every PING_MS (0: not at all); the
-# probe's line goes to results/FILE.
-install_run() {
+# clear_install: none of the files an install writes, and nothing waiting to be written: a flush must
+# not pay for the earlier runs' and the copy floor's unwritten data.
+clear_install() {
   (cd "$game_dir" && rm -f -- *.bat *.exe *.EXE db/db.viv standin-tools.log)
   rm -f "$documents"/NHL09/exhibition.*
-  # Each run starts with nothing waiting to be written: a flush must not pay for the earlier runs'
-  # and the copy floor's unwritten data.
   sync
-  "$W" "$2" </dev/null >"$work/app.out" 2>&1 &
-  app_job=$!
-  main=$(drv wait-window '*' "$MAIN_CAPTION" 60000 | tr -d '\r\n') || broken "the main window did not show"
-  probe install "$MAIN_CAPTION" "$OK_ID" "$BOX_CAPTION" "$LAST_FILE" 600 "$3" >>"$results/$1" ||
-    broken "install run of $2"
+}
+
+# end_to_end NAME EXE CAPTION BUTTON_ID CLOSE_ID: one probed install from launch; the probe's line goes
+# to results/NAME.e2e. CLOSE_ID 0: the installer's own ending, answered here.
+end_to_end() {
+  clear_install
+  out=$work/e2e.out
+  : >"$out"
+  probe end-to-end "$(winpath "$2")" "$3" "$4" "$LAST_FILE" "$last_file_bytes" 600 "$PING_MS" "$5" >"$out" &
+  probe_job=$!
+  if [ "$5" = 0 ]; then
+    # Nothing else may touch the windows while the probe measures.
+    until [ -s "$out" ]; do
+      kill -0 "$probe_job" 2>/dev/null || break
+      sleep 0.1
+    done
+    [ -s "$out" ] && finish_installer
+  fi
+  wait "$probe_job" || broken "end-to-end run of $2"
+  cat "$out" >>"$results/$1.e2e"
+  measured=$((measured + 1))
+}
+
+# finish_installer: the thank-you box, then the import script, which runs its tools, then waits for a
+# key in its console; it must be done before the next run, whose measurements its tools would disturb.
+finish_installer() {
+  main=$(drv wait-window '*' "$MAIN_CAPTION" 20000 | tr -d '\r\n') || broken "no main window"
   drv message-box "$BOX_CAPTION" OK 20000 >/dev/null || broken "no \"$BOX_CAPTION\" box to answer"
-  # The import script runs its tools, then waits for a key in its console; it must be done before
-  # the next run, whose measurements its tools would disturb.
   console=$(drv wait-window '*' '*BHimport23.bat*' 20000 | tr -d '\r\n') || broken "no import script console"
   presses=0
   until drv wait-gone "$console" 1000 2>/dev/null; do
@@ -180,7 +261,6 @@ install_run() {
     presses=$((presses + 1))
   done
   drv click "$main" "id=$CLOSE_ID" >/dev/null || broken "no Close button"
-  wait "$app_job" || broken "the installer exited with $?"
 }
 
 # copy_floor NAME BUILD: the system's copy of the same files into a fresh folder on the same drive.
@@ -190,125 +270,158 @@ copy_floor() {
   mkdir -p "$c_drive/bench-copy"
   sync
   set --
-  while IFS= read -r f; do set -- "$@" "$(winpath "$f")"; done <<EOF
+  while IFS= read -r f; do set -- "$@" "$(winpath "$f")"; done <<EOF2
 $(payload_files "$folder")
-EOF
+EOF2
   probe copy 'C:\bench-copy' "$@" >>"$results/$name.copy" || broken "copy floor for $folder"
+  measured=$((measured + 1))
 }
 
-say "start-up: the installer and the floor, $start_runs run(s) each"
-[ "$mode" = full ] && start_up warmup "$app" "$MAIN_CAPTION" 1 && start_up warmup "$floor" Floor 1
+payloads=sample
+[ "$mode" = full ] && payloads="sample large"
+programs="ours lzma stored"
+# program_exe PROGRAM PAYLOAD
+program_exe() {
+  case $1 in
+  ours) if [ "$2" = sample ]; then echo "$app"; else echo "$app_large"; fi ;;
+  *) echo "$peer_dir/$2-$1.exe" ;;
+  esac
+}
+program_caption() { if [ "$1" = ours ]; then echo "$MAIN_CAPTION"; else echo "$PEER_CAPTION"; fi; }
+
+say "start-up: $start_runs run(s) of each program"
+if [ "$mode" = full ]; then
+  for payload in $payloads; do
+    for program in $programs; do start_up warmup "$(program_exe $program $payload)" "$(program_caption $program)" 1; done
+  done
+  start_up warmup "$floor" Floor 1
+fi
+# Taken in turns, so that the machine's slow moments fall on every program alike.
 i=0
 while [ "$i" -lt "$start_runs" ]; do
-  start_up app "$app" "$MAIN_CAPTION" 1
+  for payload in $payloads; do
+    for program in $programs; do
+      start_up "$payload.$program" "$(program_exe $program $payload)" "$(program_caption $program)" 1
+    done
+  done
   start_up floor "$floor" Floor 1
   i=$((i + 1))
 done
 
-payloads=sample
-[ "$mode" = full ] && payloads="sample large"
 for payload in $payloads; do
-  if [ "$payload" = sample ]; then exe=$app folder=$build64; else exe=$app_large folder=$build_large; fi
-  say "install runs, $payload payload: $install_runs run(s), each with the copy floor"
+  if [ "$payload" = sample ]; then folder=$build64; else folder=$build_large; fi
+  last_file_bytes=$(stat -L -c %s "$(payload_files "$folder" | grep '/IMPBIG\.EXE$')")
+  say "end to end, $payload payload: $install_runs run(s) of each program and of the copy floor"
   i=0
   while [ "$i" -lt "$install_runs" ]; do
-    # Pings cost the run some time: in full mode the throughput comes from runs without them.
-    [ "$mode" = full ] && install_run "$payload.quiet" "$exe" 0
-    install_run "$payload.install" "$exe" "$PING_MS"
+    end_to_end "$payload.ours" "$(program_exe ours $payload)" "$MAIN_CAPTION" "$OK_ID" 0
+    for flavour in lzma stored; do
+      end_to_end "$payload.$flavour" "$(program_exe $flavour $payload)" "$PEER_CAPTION" "$PEER_BUTTON_ID" \
+        "$PEER_BUTTON_ID"
+    done
     copy_floor "$payload" "$folder"
     i=$((i + 1))
   done
-  if [ "$mode" = full ]; then
-    files=$(payload_files "$folder" | tr '\n' ' ')
-    # Linux's own copy of the same files, for reference only.
-    hyperfine --style none --runs "$install_runs" --export-json "$results/$payload.cp.json" \
-      --prepare "rm -rf $work/cp-copy && mkdir -p $work/cp-copy" "cp $files $work/cp-copy/" >/dev/null 2>&1 ||
-      broken "cp reference"
-  fi
 done
-[ "$mode" = full ] && start_up large "$app_large" "$MAIN_CAPTION" 3
 
 # The table ---------------------------------------------------------------------------------------------
 
-# field NAME FILE: the median of NAME=value over FILE's lines.
+# field NAME FILE...: the median of NAME=value over the files' lines.
 field() {
-  sed -n "s/.*\\b$1=\\([0-9.]*\\).*/\\1/p" "$2" | sort -n |
+  name=$1
+  shift
+  cat "$@" | sed -n "s/.*\\b$name=\\([0-9.]*\\).*/\\1/p" | sort -n |
     awk '{ v[NR] = $1 } END { if (NR == 0) exit 1; print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 # largest NAME FILE
 largest() { sed -n "s/.*\\b$1=\\([0-9.]*\\).*/\\1/p" "$2" | sort -n | tail -n 1; }
 calc() { awk "BEGIN { printf \"$1\", $2 }"; }
-row() { printf '%-34s %14s %14s %9s %-16s %s\n' "$@"; }
-# verdict VALUE OP GOAL: "met" or "MISSED" in full mode; "-" in short mode, which judges nothing.
-verdict() {
-  if [ "$mode" = short ]; then echo -; elif awk "BEGIN { exit !($1 $2 $3) }"; then echo met; else echo MISSED; fi
-}
-
+row() { printf '%-44s %12s %12s %12s %12s\n' "$@"; }
+ms() { calc '%.0f ms' "$1"; }
 mib() { calc '%.1f MiB' "$1 / 1048576"; }
-rate() { calc '%.0f MB/s' "$1 / ($2 / 1000) / 1e6"; }
+kb() { calc '%.0f KB' "$1 / 1000"; }
+label() { if [ "$1" = sample ]; then echo sample; else echo "256 MiB"; fi; }
 
-app_ms=$(field answering_ms "$results/app.start")
+# One value per program and payload, named like the results' files: start_<payload>_<program> and so on.
+for payload in $payloads; do
+  for program in $programs; do
+    eval "start_${payload}_$program=\$(field answering_ms \"\$results/$payload.$program.start\")"
+    eval "e2e_${payload}_$program=\$(field end_to_end_ms \"\$results/$payload.$program.e2e\")"
+    eval "unanswered_${payload}_$program=\$(largest longest_writing_ms \"\$results/$payload.$program.e2e\")"
+    eval "peak_${payload}_$program=\$(field peak_working_set \"\$results/$payload.$program.e2e\")"
+  done
+done
+value() { eval "echo \"\$${1}_${2}_$3\""; }
 floor_ms=$(field answering_ms "$results/floor.start")
-start_ratio=$(calc '%.2f' "$app_ms / $floor_ms")
+floor_peak=$(field peak_working_set "$results/floor.start")
+rest64=$(($(stat -c %s "$app") - $(payload_bytes "$app")))
+rest32=$(($(stat -c %s "$app32") - $(payload_bytes "$app32")))
 
 echo
-echo "InstallZarnik benchmark ($mode mode; medians of $start_runs start-up and $install_runs install run(s))"
-row measure installer floor ratio goal result
-row "start-up until shown, answering" "$(calc '%.0f ms' "$app_ms")" "$(calc '%.0f ms' "$floor_ms")" \
-  "$start_ratio" "<= 1.3" "$(verdict "$start_ratio" '<=' 1.3)"
+echo "InstallZarnik beside the NSIS peer ($mode mode; medians of $start_runs start-up and $install_runs end-to-end run(s))"
+row measure ours "peer LZMA" "peer stored" floor
 for payload in $payloads; do
-  runs=$results/$payload.quiet
-  [ "$mode" = short ] && runs=$results/$payload.install
-  bytes=$(field bytes "$results/$payload.copy")
-  written=$(field written_ms "$runs")
-  copied=$(field copy_ms "$results/$payload.copy")
-  ratio=$(calc '%.2f' "$copied / $written")
-  row "throughput, $payload ($(mib "$bytes"))" "$(rate "$bytes" "$written")" "$(rate "$bytes" "$copied")" \
-    "$ratio" ">= 0.8" "$(verdict "$ratio" '>=' 0.8)"
-  # The installer flushes what it writes; the same copy with each file flushed shows what that costs.
-  flushed=$(field flushed_copy_ms "$results/$payload.copy")
-  row "  against a flushed copy" "" "$(rate "$bytes" "$flushed")" "$(calc '%.2f' "$flushed / $written")" "" ""
+  row "start-up, $(label $payload)" "$(ms "$(value start $payload ours)")" "$(ms "$(value start $payload lzma)")" \
+    "$(ms "$(value start $payload stored)")" "$([ $payload = sample ] && ms "$floor_ms")"
 done
-worst_payload=large
-[ "$mode" = short ] && worst_payload=sample
-longest=$(largest longest_writing_ms "$results/$worst_payload.install")
-row "unanswered while writing, $worst_payload" "$(calc '%.0f ms' "$longest")" "" "" "<= 100 ms" \
-  "$(verdict "$longest" '<=' 100)"
-row "  until the box (script start too)" "$(calc '%.0f ms' "$(largest longest_unanswered_ms "$results/$worst_payload.install")")" \
-  "" "" "" ""
-floor_peak=$(field peak_working_set "$results/floor.start")
 for payload in $payloads; do
-  peak=$(cat "$results/$payload".* | largest peak_working_set -)
-  row "peak working set, $payload" "$(mib "$peak")" "$(mib "$floor_peak")" "$(calc '%.2f' "$peak / $floor_peak")" \
-    "" ""
+  row "end to end, $(label $payload) (floor: flushed copy)" "$(ms "$(value e2e $payload ours)")" \
+    "$(ms "$(value e2e $payload lzma)")" "$(ms "$(value e2e $payload stored)")" \
+    "$(ms "$(field flushed_copy_ms "$results/$payload.copy")")"
 done
-if [ "$mode" = full ]; then
-  sample_peak=$(cat "$results"/sample.* | largest peak_working_set -)
-  large_peak=$(cat "$results"/large.* | largest peak_working_set -)
-  growth=$((large_peak - sample_peak))
-  exe_growth=$(($(stat -c %s "$app_large") - $(stat -c %s "$app")))
-  # 2% for the heap's and the runtime's own noise between runs.
-  row "  growth with the payload" "$(mib "$growth")" "" "" "<= exe growth+2%" \
-    "$(verdict "$growth" '<=' "$exe_growth * 1.02")"
-  row "  exe growth (mapped)" "$(mib "$exe_growth")" "" "" "" ""
-fi
-for arch in win64 win32; do
-  if [ "$arch" = win64 ]; then exe=$app; else exe=$app32; fi
-  size=$(stat -c %s "$exe")
-  rest=$((size - $(payload_bytes "$exe")))
-  row "size less payload, $arch" "$(calc '%.0f KB' "$rest / 1000")" "" "" "<= 300 KB" "$(verdict "$rest" '<=' 300000)"
+for payload in $payloads; do
+  row "plain copy floor, $(label $payload)" "" "" "" "$(ms "$(field copy_ms "$results/$payload.copy")")"
 done
-if [ "$mode" = full ]; then
-  echo
-  for payload in $payloads; do
-    cp_ms=$(sed -n 's/.*"median": *\([0-9.]*\).*/\1/p' "$results/$payload.cp.json" | head -n 1)
-    echo "Linux cp of the $payload payload, for reference: $(calc '%.1f ms' "$cp_ms * 1000")"
-  done
-  echo "Start-up of the 256 MiB exe: $(calc '%.0f ms' "$(field answering_ms "$results/large.start")"), peak working set" \
-    "$(mib "$(field peak_working_set "$results/large.start")")"
-  echo "Large build: resource compile ${large_rc_s} s, link ${large_link_s} s"
+for payload in $payloads; do
+  row "longest unanswered writing, $(label $payload)" "$(ms "$(value unanswered $payload ours)")" \
+    "$(ms "$(value unanswered $payload lzma)")" "$(ms "$(value unanswered $payload stored)")" ""
+done
+for payload in $payloads; do
+  row "peak working set, $(label $payload)" "$(mib "$(value peak $payload ours)")" \
+    "$(mib "$(value peak $payload lzma)")" "$(mib "$(value peak $payload stored)")" \
+    "$([ $payload = sample ] && mib "$floor_peak")"
+done
+row "size less payload, win64" "$(kb "$rest64")" "$(kb "$(peer_rest "$peer_dir/sample-lzma.exe")")" \
+  "$(kb "$(peer_rest "$peer_dir/sample-stored.exe")")" ""
+row "size less payload, win32" "$(kb "$rest32")" "" "" ""
+
+if [ "$mode" = short ]; then
+  echo "Machine: $(nproc) cores, $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $("$W" --version)"
+  # Short mode judges no figure: each measurement that came this far ran.
+  echo "bench: $measured passed, 0 failed"
+  exit 0
 fi
+
+echo "Large build: resource compile ${large_rc_s} s, link ${large_link_s} s"
 echo "Machine: $(nproc) cores, $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $("$W" --version)"
-# Short mode judges no figure: each measurement that came this far ran.
-[ "$mode" = short ] && echo "bench: 5 passed, 0 failed"
-exit 0
+echo
+met=0 missed=0
+# goal NAME FIGURE OP TARGET UNIT: judged on the unrounded figures, shown in UNIT (ms, MiB, KB, x).
+goal() {
+  if awk "BEGIN { exit !($2 $3 $4) }"; then
+    echo "goal $1: met"
+    met=$((met + 1))
+  else
+    echo "goal $1: missed ($("$5" "$2") against $("$5" "$4"))"
+    missed=$((missed + 1))
+  fi
+}
+ratio() { calc '%.2f x' "$1"; }
+for payload in $payloads; do
+  for flavour in lzma stored; do
+    goal "start-up-$payload-vs-peer-$flavour" "$(value start $payload ours)" '<=' "$(value start $payload $flavour)" ms
+  done
+done
+goal start-up-vs-empty-window "$(calc '%.4f' "$start_sample_ours / $floor_ms")" '<=' 1.3 ratio
+for payload in $payloads; do
+  for flavour in lzma stored; do
+    goal "end-to-end-$payload-vs-peer-$flavour" "$(value e2e $payload ours)" '<=' "$(value e2e $payload $flavour)" ms
+  done
+done
+goal unanswered-writing-large "$unanswered_large_ours" '<=' 50 ms
+# Memory flat in the payload: the 256 MiB run's peak working set at most 2 MiB above the sample run's
+# (medians of the end-to-end runs).
+goal memory-flat "$((peak_large_ours - peak_sample_ours))" '<=' 2097152 mib
+goal size-win64 "$rest64" '<=' 300000 kb
+goal size-win32 "$rest32" '<=' 300000 kb
+echo "goals: $met met, $missed missed"

@@ -14,10 +14,6 @@
 
 namespace {
 constexpr int kDone = 0, kFailed = 1, kBadUse = 2;
-// Looking for the box walks every window, which costs the installer's wineserver time: not often.
-// The box's time is then late by up to this much; the files' time by up to kFilePollMs.
-constexpr double kBoxCheckMs = 20;
-constexpr DWORD kFilePollMs = 1;
 constexpr DWORD kStartTimeoutMs = 60000;
 
 struct TFailure {
@@ -68,96 +64,128 @@ void EndProgram(HANDLE process, HWND window) {
     TerminateProcess(process, 1);
 }
 
+// A program started by the probe, with the times of its start-up from CreateProcess on.
+struct TLaunched {
+  TUniqueKernelHandle process, thread;
+  HWND window = nullptr;
+  double startMs = 0, shownMs = 0, answeringMs = 0;
+};
+
+// Starts program and waits until its window caption shows and answers a message (its message loop runs).
+TLaunched Launch(const std::wstring &program, const std::wstring &caption) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  std::wstring commandLine = L"\"" + program + L"\"";
+  TLaunched launched;
+  launched.startMs = NowMs();
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &started))
+    throw TFailure{L"cannot start " + program + L": error " + std::to_wstring(GetLastError())};
+  launched.process.Reset(started.hProcess);
+  launched.thread.Reset(started.hThread);
+  launched.window = WaitForWindow(launched.process.Get(), started.dwProcessId, caption, L"", kStartTimeoutMs);
+  launched.shownMs = NowMs() - launched.startMs;
+  if (!Ping(launched.window, kStartTimeoutMs))
+    throw TFailure{L"the window did not answer"};
+  launched.answeringMs = NowMs() - launched.startMs;
+  return launched;
+}
+
 // start PROGRAM CAPTION RUNS: from CreateProcess until the window shows, and until it answers a
-// message (its message loop runs); then the peak working set so far. The window is then closed.
+// message; then the peak working set so far. The window is then closed.
 int Start(const std::vector<std::wstring> &args) {
   const std::wstring &program = args[0], &caption = args[1];
   const int runs = std::max(1, _wtoi(args[2].c_str()));
   for (int run = 0; run < runs; ++run) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    std::wstring commandLine = L"\"" + program + L"\"";
-    const double start = NowMs();
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started))
-      throw TFailure{L"cannot start " + program + L": error " + std::to_wstring(GetLastError())};
-    const TUniqueKernelHandle process(started.hProcess), thread(started.hThread);
-    const HWND window = WaitForWindow(process.Get(), started.dwProcessId, caption, L"", kStartTimeoutMs);
-    const double shown = NowMs() - start;
-    if (!Ping(window, kStartTimeoutMs))
-      throw TFailure{L"the window did not answer"};
-    const double answering = NowMs() - start;
-    const unsigned long long peak = PeakWorkingSet(process.Get());
-    EndProgram(process.Get(), window);
-    std::printf("shown_ms=%.1f answering_ms=%.1f peak_working_set=%llu\n", shown, answering, peak);
+    const TLaunched launched = Launch(program, caption);
+    const unsigned long long peak = PeakWorkingSet(launched.process.Get());
+    EndProgram(launched.process.Get(), launched.window);
+    std::printf("shown_ms=%.1f answering_ms=%.1f peak_working_set=%llu\n", launched.shownMs,
+                launched.answeringMs, peak);
     std::fflush(stdout);
   }
   return kDone;
 }
 
-// install CAPTION OK_ID BOX_CAPTION LAST_FILE TIMEOUT_S PING_MS: presses the button OK_ID of the shown
-// window CAPTION and waits until a box BOX_CAPTION of its process shows, pinging the window every
-// PING_MS (0: no pings, so that they cost the run nothing). Prints when LAST_FILE appeared and when the
-// box showed; with pings, the longest wait for an answer until LAST_FILE appeared (and when it began)
-// and until the box; then the process's peak working set.
-int Install(const std::vector<std::wstring> &args) {
-  const std::wstring &caption = args[0], &boxCaption = args[2], &lastFile = args[3];
-  const double timeoutMs = 1000.0 * _wtoi(args[4].c_str());
-  const DWORD pingMs = static_cast<DWORD>(_wtoi(args[5].c_str()));
-  const HWND window = FindShownWindow(0, caption);
-  if (!window)
-    throw TFailure{L"no window \"" + caption + L"\""};
-  const HWND button = FindControl(window, _wtoi(args[1].c_str()));
-  if (!button)
-    throw TFailure{L"no control " + args[1] + L" in \"" + caption + L"\""};
-  if (GetFileAttributesW(lastFile.c_str()) != INVALID_FILE_ATTRIBUTES)
-    throw TFailure{lastFile + L" is there before the run"};
-  DWORD processId = 0;
-  GetWindowThreadProcessId(window, &processId);
-  const TUniqueKernelHandle process(
-      OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE, processId));
-  if (!process)
-    throw TFailure{L"cannot open the window's process: error " + std::to_wstring(GetLastError())};
+// The file's size, or -1 while it is not there.
+long long FileBytes(const std::wstring &path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+    return -1;
+  return static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) |
+                                data.nFileSizeLow);
+}
 
+// The control id of the program's own window, waiting a while: a page's buttons come with the page.
+HWND WaitForControl(HWND window, int controlId) {
   const double start = NowMs();
-  PostMessageW(button, BM_CLICK, 0, 0);
-  double written = -1, longestWriting = 0, longestWritingAt = 0, longest = 0, boxChecked = start;
-  long pings = 0;
   for (;;) {
-    if (pingMs > 0) {
-      const double sent = NowMs();
-      if (!Ping(window, static_cast<DWORD>(timeoutMs)))
-        throw TFailure{L"the window answered nothing for " + std::to_wstring(timeoutMs / 1000) + L" s"};
-      const double waited = NowMs() - sent;
-      longest = std::max(longest, waited);
-      if (written < 0 && waited > longestWriting) {
-        longestWriting = waited;
-        longestWritingAt = sent - start;
-      }
-      ++pings;
-    }
-    const double now = NowMs();
-    if (written < 0 && GetFileAttributesW(lastFile.c_str()) != INVALID_FILE_ATTRIBUTES)
-      written = now - start;
-    if (now - boxChecked >= kBoxCheckMs) {
-      boxChecked = now;
-      if (FindShownWindow(processId, boxCaption, L"#32770"))
-        break;
-    }
-    if (WaitForSingleObject(process.Get(), pingMs > 0 ? pingMs : kFilePollMs) == WAIT_OBJECT_0)
-      throw TFailure{L"the program ended during the run"};
-    if (NowMs() - start > timeoutMs)
-      throw TFailure{L"no box \"" + boxCaption + L"\" within " + std::to_wstring(timeoutMs / 1000) + L" s"};
+    if (const HWND control = FindControl(window, controlId); control && IsWindowEnabled(control))
+      return control;
+    if (NowMs() - start > kStartTimeoutMs)
+      throw TFailure{L"no enabled control " + std::to_wstring(controlId)};
+    Sleep(1);
   }
-  const double box = NowMs() - start;
-  if (written < 0)
-    throw TFailure{lastFile + L" was not written before the box showed"};
-  std::printf("written_ms=%.1f box_ms=%.1f ", written, box);
-  if (pingMs > 0)
-    std::printf("longest_writing_ms=%.1f longest_writing_at_ms=%.1f longest_unanswered_ms=%.1f pings=%ld ",
-                longestWriting, longestWritingAt, longest, pings);
-  std::printf("peak_working_set=%llu\n", PeakWorkingSet(process.Get()));
+}
+
+// end-to-end PROGRAM CAPTION BUTTON_ID LAST_FILE LAST_FILE_BYTES TIMEOUT_S PING_MS CLOSE_ID: starts the
+// program, waits until its window CAPTION shows and answers (start-up), presses the button BUTTON_ID
+// at once, then pings the window every PING_MS until LAST_FILE has LAST_FILE_BYTES and the window
+// answers again: the whole install from launch, as a user sees it. Prints the times, the longest wait
+// for an answer before LAST_FILE was complete, and the peak working set then. Then it presses the button
+// CLOSE_ID (0: none, whoever runs the probe ends the program) and waits until the program ends with 0.
+int EndToEnd(const std::vector<std::wstring> &args) {
+  const std::wstring &program = args[0], &caption = args[1], &lastFile = args[3];
+  const long long lastFileBytes = _wtoi64(args[4].c_str());
+  const double timeoutMs = 1000.0 * _wtoi(args[5].c_str());
+  const DWORD pingMs = static_cast<DWORD>(std::max(1, _wtoi(args[6].c_str())));
+  const int closeId = _wtoi(args[7].c_str());
+  if (FileBytes(lastFile) >= 0)
+    throw TFailure{lastFile + L" is there before the run"};
+
+  TLaunched launched = Launch(program, caption);
+  const HWND button = WaitForControl(launched.window, _wtoi(args[2].c_str()));
+  const double pressed = NowMs() - launched.startMs;
+  PostMessageW(button, BM_CLICK, 0, 0);
+  double written = -1, longestWriting = 0, longestWritingAt = 0, idle = -1;
+  long pings = 0;
+  while (idle < 0) {
+    const double sent = NowMs();
+    if (!Ping(launched.window, static_cast<DWORD>(timeoutMs)))
+      throw TFailure{L"the window answered nothing for " + std::to_wstring(timeoutMs / 1000) + L" s"};
+    const double answered = NowMs();
+    ++pings;
+    // The first answer to a ping sent once every file was written ends the run.
+    if (written >= 0) {
+      idle = answered - launched.startMs;
+      break;
+    }
+    if (answered - sent > longestWriting) {
+      longestWriting = answered - sent;
+      longestWritingAt = sent - launched.startMs;
+    }
+    if (FileBytes(lastFile) == lastFileBytes) {
+      written = NowMs() - launched.startMs;
+      continue;
+    }
+    if (WaitForSingleObject(launched.process.Get(), pingMs) == WAIT_OBJECT_0)
+      throw TFailure{L"the program ended during the run"};
+    if (NowMs() - launched.startMs > timeoutMs)
+      throw TFailure{lastFile + L" was not complete within " + std::to_wstring(timeoutMs / 1000) + L" s"};
+  }
+  std::printf("shown_ms=%.1f answering_ms=%.1f pressed_ms=%.1f written_ms=%.1f end_to_end_ms=%.1f "
+              "longest_writing_ms=%.1f longest_writing_at_ms=%.1f pings=%ld peak_working_set=%llu\n",
+              launched.shownMs, launched.answeringMs, pressed, written, idle, longestWriting,
+              longestWritingAt, pings, PeakWorkingSet(launched.process.Get()));
+  std::fflush(stdout);
+  if (closeId != 0)
+    PostMessageW(WaitForControl(launched.window, closeId), BM_CLICK, 0, 0);
+  if (WaitForSingleObject(launched.process.Get(), static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0)
+    throw TFailure{L"the program did not end"};
+  DWORD exitCode = 0;
+  if (!GetExitCodeProcess(launched.process.Get(), &exitCode) || exitCode != 0)
+    throw TFailure{L"the program ended with " + std::to_wstring(exitCode)};
   return kDone;
 }
 
@@ -216,15 +244,17 @@ struct TVerb {
 
 constexpr TVerb kVerbs[] = {
     {L"start", 3, 3, Start},
-    {L"install", 6, 6, Install},
+    {L"end-to-end", 8, 8, EndToEnd},
     {L"copy", 2, SIZE_MAX, Copy},
 };
 
 int Usage() {
-  std::fputws(L"usage: probe start PROGRAM CAPTION RUNS\n"
-              L"       probe install CAPTION OK_ID BOX_CAPTION LAST_FILE TIMEOUT_S PING_MS\n"
-              L"       probe copy FOLDER FILE...\n",
-              stderr);
+  std::fputws(
+      L"usage: probe start PROGRAM CAPTION RUNS\n"
+      L"       probe end-to-end PROGRAM CAPTION BUTTON_ID LAST_FILE LAST_FILE_BYTES TIMEOUT_S PING_MS "
+      L"CLOSE_ID\n"
+      L"       probe copy FOLDER FILE...\n",
+      stderr);
   return kBadUse;
 }
 } // namespace
