@@ -148,9 +148,9 @@ int EndToEnd(const std::vector<std::wstring> &args) {
   const HWND button = WaitForControl(launched.window, _wtoi(args[2].c_str()));
   const double pressed = NowMs() - launched.startMs;
   PostMessageW(button, BM_CLICK, 0, 0);
-  double written = -1, longestWriting = 0, longestWritingAt = 0, idle = -1;
+  double written = -1, longestWriting = 0, longestWritingAt = 0, endToEnd = 0;
   long pings = 0;
-  while (idle < 0) {
+  for (;;) {
     const double sent = NowMs();
     if (!Ping(launched.window, static_cast<DWORD>(timeoutMs)))
       throw TFailure{L"the window answered nothing for " + std::to_wstring(timeoutMs / 1000) + L" s"};
@@ -158,7 +158,7 @@ int EndToEnd(const std::vector<std::wstring> &args) {
     ++pings;
     // The first answer to a ping sent once every file was written ends the run.
     if (written >= 0) {
-      idle = answered - launched.startMs;
+      endToEnd = answered - launched.startMs;
       break;
     }
     if (answered - sent > longestWriting) {
@@ -176,7 +176,7 @@ int EndToEnd(const std::vector<std::wstring> &args) {
   }
   std::printf("shown_ms=%.1f answering_ms=%.1f pressed_ms=%.1f written_ms=%.1f end_to_end_ms=%.1f "
               "longest_writing_ms=%.1f longest_writing_at_ms=%.1f pings=%ld peak_working_set=%llu\n",
-              launched.shownMs, launched.answeringMs, pressed, written, idle, longestWriting,
+              launched.shownMs, launched.answeringMs, pressed, written, endToEnd, longestWriting,
               longestWritingAt, pings, PeakWorkingSet(launched.process.Get()));
   std::fflush(stdout);
   if (closeId != 0)
