@@ -292,7 +292,9 @@ program_caption() { if [ "$1" = ours ]; then echo "$MAIN_CAPTION"; else echo "$P
 say "start-up: $start_runs run(s) of each program"
 if [ "$mode" = full ]; then
   for payload in $payloads; do
-    for program in $programs; do start_up warmup "$(program_exe $program $payload)" "$(program_caption $program)" 1; done
+    for program in $programs; do
+      start_up warmup "$(program_exe $program $payload)" "$(program_caption $program)" 1
+    done
   done
   start_up warmup "$floor" Floor 1
 fi
@@ -330,8 +332,8 @@ done
 field() {
   name=$1
   shift
-  cat "$@" | sed -n "s/.*\\b$name=\\([0-9.]*\\).*/\\1/p" | sort -n |
-    awk '{ v[NR] = $1 } END { if (NR == 0) exit 1; print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  cat "$@" | sed -n "s/.*\\b$name=\\([0-9.]*\\).*/\\1/p" | sort -n | awk '{ v[NR] = $1 }
+    END { if (NR == 0) exit 1; printf "%.1f\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 # largest NAME FILE
 largest() { sed -n "s/.*\\b$1=\\([0-9.]*\\).*/\\1/p" "$2" | sort -n | tail -n 1; }
@@ -341,6 +343,7 @@ ms() { calc '%.0f ms' "$1"; }
 mib() { calc '%.1f MiB' "$1 / 1048576"; }
 kb() { calc '%.0f KB' "$1 / 1000"; }
 label() { if [ "$1" = sample ]; then echo sample; else echo "256 MiB"; fi; }
+label_word() { label "$1" | tr -d ' '; }
 
 # One value per program and payload, named like the results' files: start_<payload>_<program> and so on.
 for payload in $payloads; do
@@ -360,30 +363,35 @@ rest32=$(($(stat -c %s "$app32") - $(payload_bytes "$app32")))
 echo
 echo "InstallZarnik beside the NSIS peer ($mode mode; medians of $start_runs start-up and $install_runs end-to-end run(s))"
 row measure ours "peer LZMA" "peer stored" floor
+# measure_row LABEL NAME PAYLOAD UNIT FLOOR: the programs' values of NAME, then FLOOR as it is.
+measure_row() {
+  row "$1, $(label "$3")" "$("$4" "$(value "$2" "$3" ours)")" "$("$4" "$(value "$2" "$3" lzma)")" \
+    "$("$4" "$(value "$2" "$3" stored)")" "$5"
+}
 for payload in $payloads; do
-  row "start-up, $(label $payload)" "$(ms "$(value start $payload ours)")" "$(ms "$(value start $payload lzma)")" \
-    "$(ms "$(value start $payload stored)")" "$([ $payload = sample ] && ms "$floor_ms")"
+  floor_cell=
+  [ "$payload" = sample ] && floor_cell=$(ms "$floor_ms")
+  measure_row start-up start "$payload" ms "$floor_cell"
 done
 for payload in $payloads; do
-  row "end to end, $(label $payload) (floor: flushed copy)" "$(ms "$(value e2e $payload ours)")" \
-    "$(ms "$(value e2e $payload lzma)")" "$(ms "$(value e2e $payload stored)")" \
-    "$(ms "$(field flushed_copy_ms "$results/$payload.copy")")"
+  measure_row "end to end" e2e "$payload" ms "$(ms "$(field flushed_copy_ms "$results/$payload.copy")")"
 done
 for payload in $payloads; do
-  row "plain copy floor, $(label $payload)" "" "" "" "$(ms "$(field copy_ms "$results/$payload.copy")")"
+  row "plain copy, $(label $payload)" "" "" "" "$(ms "$(field copy_ms "$results/$payload.copy")")"
 done
 for payload in $payloads; do
-  row "longest unanswered writing, $(label $payload)" "$(ms "$(value unanswered $payload ours)")" \
-    "$(ms "$(value unanswered $payload lzma)")" "$(ms "$(value unanswered $payload stored)")" ""
+  measure_row "longest unanswered while writing" unanswered "$payload" ms ""
 done
 for payload in $payloads; do
-  row "peak working set, $(label $payload)" "$(mib "$(value peak $payload ours)")" \
-    "$(mib "$(value peak $payload lzma)")" "$(mib "$(value peak $payload stored)")" \
-    "$([ $payload = sample ] && mib "$floor_peak")"
+  floor_cell=
+  [ "$payload" = sample ] && floor_cell=$(mib "$floor_peak")
+  measure_row "peak working set" peak "$payload" mib "$floor_cell"
 done
 row "size less payload, win64" "$(kb "$rest64")" "$(kb "$(peer_rest "$peer_dir/sample-lzma.exe")")" \
   "$(kb "$(peer_rest "$peer_dir/sample-stored.exe")")" ""
 row "size less payload, win32" "$(kb "$rest32")" "" "" ""
+echo "Floor: start-up and memory, one empty window; end to end, the system's copy with each file flushed"
+echo "(the installer writes durably, the peer does not), and plain. Unanswered: the worst run."
 
 if [ "$mode" = short ]; then
   echo "Machine: $(nproc) cores, $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $("$W" --version)"
@@ -409,19 +417,21 @@ goal() {
 ratio() { calc '%.2f x' "$1"; }
 for payload in $payloads; do
   for flavour in lzma stored; do
-    goal "start-up-$payload-vs-peer-$flavour" "$(value start $payload ours)" '<=' "$(value start $payload $flavour)" ms
+    goal "start-up-$(label_word $payload)-vs-peer-$flavour" "$(value start $payload ours)" '<=' \
+      "$(value start $payload $flavour)" ms
   done
 done
 goal start-up-vs-empty-window "$(calc '%.4f' "$start_sample_ours / $floor_ms")" '<=' 1.3 ratio
 for payload in $payloads; do
   for flavour in lzma stored; do
-    goal "end-to-end-$payload-vs-peer-$flavour" "$(value e2e $payload ours)" '<=' "$(value e2e $payload $flavour)" ms
+    goal "end-to-end-$(label_word $payload)-vs-peer-$flavour" "$(value e2e $payload ours)" '<=' \
+      "$(value e2e $payload $flavour)" ms
   done
 done
-goal unanswered-writing-large "$unanswered_large_ours" '<=' 50 ms
+goal unanswered-writing-256MiB "$unanswered_large_ours" '<=' 50 ms
 # Memory flat in the payload: the 256 MiB run's peak working set at most 2 MiB above the sample run's
 # (medians of the end-to-end runs).
-goal memory-flat "$((peak_large_ours - peak_sample_ours))" '<=' 2097152 mib
+goal memory-flat "$(calc '%.0f' "$peak_large_ours - $peak_sample_ours")" '<=' 2097152 mib
 goal size-win64 "$rest64" '<=' 300000 kb
 goal size-win32 "$rest32" '<=' 300000 kb
 echo "goals: $met met, $missed missed"
