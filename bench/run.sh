@@ -176,8 +176,8 @@ peer_build() {
 # peer_rest EXE: the exe less its compressed install data: the stub with its pages (makensis -V4's
 # "EXE header size" and "Install code"). Uncompressed, makensis reports the install data apart
 # ("Install data: stored / raw"). Solid LZMA compresses the install code and data as one ("Compressed
-# data"); the code's share of it is counted at its raw size ("Install code: (raw)"), at most a few KB
-# more than its true share.
+# data"); the code's share of that is taken at the code's raw size ("Install code: (raw)"), so the
+# figure is at most those few KB above the true one.
 peer_rest() {
   awk -v size="$(stat -c %s "$1")" '
     /^Install code:/ { gsub(/[()]/, ""); code = $3 }
