@@ -34,7 +34,8 @@ void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServic
   const std::wstring documentsFolder = system.DocumentsFolder();
   if (documentsFolder.empty()) // never a path relative to the current drive's root
     throw EFailure(L"Unable to find the Documents folder");
-  InstallFilesInOrder(FilesToInstall(form, documentsFolder), system, [&windows] { windows.ProcessMessages(); });
+  InstallFilesInOrder(FilesToInstall(form, documentsFolder), system,
+                      [&windows] { windows.ProcessMessages(); });
   windows.ProcessMessages(); // what came during the last moves, before the folder is looked at again
   if (!CheckGameFolder(form, system, windows))
     return;

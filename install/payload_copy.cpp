@@ -12,7 +12,8 @@ void CopyPayload(const TPayload &payload, TOutputFile &file) {
   const std::uint64_t size = payload.Size();
   std::vector<std::byte> buffer(static_cast<std::size_t>(std::min(kCopyBuffer, size)));
   for (std::uint64_t offset = 0; offset < size; offset += buffer.size()) {
-    const auto chunk = std::span(buffer).first(static_cast<std::size_t>(std::min(kCopyBuffer, size - offset)));
+    const auto chunk =
+        std::span(buffer).first(static_cast<std::size_t>(std::min(kCopyBuffer, size - offset)));
     payload.Read(offset, chunk);
     file.Write(chunk);
   }

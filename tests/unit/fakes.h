@@ -65,9 +65,9 @@ public:
   std::set<std::wstring> failCreate, failWrite, failFlush, failPlace;
   bool committing = false; // a file is going to the disk
   int openKeys = 0;
-  int openFiles = 0;        // output files alive: each one a temporary file on a real disk
-  int stepsOffWorker = 0;   // writes and flushes run on the window's thread
-  int placedUnflushed = 0;  // files put in place before their bytes were on the disk
+  int openFiles = 0;       // output files alive: each one a temporary file on a real disk
+  int stepsOffWorker = 0;  // writes and flushes run on the window's thread
+  int placedUnflushed = 0; // files put in place before their bytes were on the disk
   int workerRuns = 0;
 
   std::unique_ptr<TRegistryKey> OpenLocalMachineKey(const std::wstring &path) override {

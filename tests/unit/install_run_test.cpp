@@ -31,9 +31,14 @@ protected:
   void Run() { RunInstall({cestaEdit, filesList, startEdit, &owner}, system, windows, kUrl); }
 
   static std::vector<std::wstring> Destinations() {
-    return {kGame + L"\\addon_installer23.bat", kGame + L"\\BHimport23.bat", kGame + L"\\db\\db.viv",
-            kDocs + L"\\NHL09\\exhibition.exh", kDocs + L"\\NHL09\\exhibition.exha.tdb",
-            kGame + L"\\genbhnhl.exe", kGame + L"\\gfxpak.exe", kGame + L"\\IMPBIG.EXE"};
+    return {kGame + L"\\addon_installer23.bat",
+            kGame + L"\\BHimport23.bat",
+            kGame + L"\\db\\db.viv",
+            kDocs + L"\\NHL09\\exhibition.exh",
+            kDocs + L"\\NHL09\\exhibition.exha.tdb",
+            kGame + L"\\genbhnhl.exe",
+            kGame + L"\\gfxpak.exe",
+            kGame + L"\\IMPBIG.EXE"};
   }
 
   std::vector<std::wstring> Writes() const {
@@ -142,7 +147,7 @@ TEST_F(InstallRunTest, TheFirstFailureEndsTheRunAndKeepsWhatWasWritten) {
 }
 
 // The catalogue's resource names, in order.
-const wchar_t *const kResources[] = {L"ADDON_INSTALLER23", L"BHIMPORT23", L"DB",      L"EXHIBITION",
+const wchar_t *const kResources[] = {L"ADDON_INSTALLER23", L"BHIMPORT23", L"DB",     L"EXHIBITION",
                                      L"EXHIBITION.EXHA",   L"GENBHNHL",   L"GFXPAK", L"IMPBIG"};
 
 enum class TStep { kResource, kCreate, kWrite, kFlush, kRename };
@@ -154,7 +159,8 @@ struct TStepCase {
 };
 
 // Breaks file k (from 0) of the catalogue at step; returns the failure it must report.
-std::wstring BreakFile(TFakeSystem &system, const TStepCase &c, std::size_t k, const std::wstring &destination) {
+std::wstring BreakFile(TFakeSystem &system, const TStepCase &c, std::size_t k,
+                       const std::wstring &destination) {
   switch (c.step) {
   case TStep::kResource:
     system.payloads.erase(kResources[k]);
@@ -201,8 +207,9 @@ TEST_F(InstallRunTest, AFailureAtAnyStepOfFileKLeavesExactlyTheFilesBeforeItInPl
       EXPECT_EQ(broken.stepsOffWorker, 0) << where;
       EXPECT_THAT(quiet.messages, IsEmpty()) << where;
       EXPECT_EQ(std::count_if(broken.calls.begin(), broken.calls.end(),
-                              [](const std::wstring &call) { return !call.starts_with(L"write ") &&
-                                                                    call != L"documents"; }),
+                              [](const std::wstring &call) {
+                                return !call.starts_with(L"write ") && call != L"documents";
+                              }),
                 0)
           << where << ": the run went on after the failure";
     }
