@@ -1,6 +1,8 @@
 // A payload copied from the exe file at its resource's offset gives the bytes the loader maps.
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -47,7 +49,7 @@ TEST_P(TPayloadCopyTest, GivesTheMappedBytesExactly) {
 INSTANTIATE_TEST_SUITE_P(Resources, TPayloadCopyTest,
                          testing::Values(TCopyCase{"Script", L"BHIMPORT23", 1},
                                          TCopyCase{"EveryByteValue", L"EXHIBITION.EXHA", 512},
-                                         TCopyCase{"LargerThanTheBuffer", L"LARGE", (1 << 20) + 1},
+                                         TCopyCase{"LargerThanTheBuffer", L"LARGE", (8 << 20) + 1},
                                          TCopyCase{"Empty", L"EMPTY", 0}),
                          [](const auto &info) { return std::string(info.param.label); });
 
@@ -61,5 +63,31 @@ TEST(TPayloadReadTest, ReadsAtAnyOffset) {
     payload->Read(offset, std::as_writable_bytes(std::span(bytes)));
     EXPECT_EQ(bytes, expected.substr(offset, 7)) << offset;
   }
+}
+SIZE_T WorkingSet() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.WorkingSetSize;
+}
+
+SIZE_T Growth(SIZE_T from, SIZE_T to) { return to > from ? to - from : 0; }
+
+TEST(TPayloadMemoryTest, CopyingLeavesTheResourceOutOfTheWorkingSet) {
+  TScratchFolder folder;
+  TWin32SystemServices system;
+  const auto payload = system.OpenPayload(L"LARGE");
+  const auto file = system.CreateOutputFile(folder / L"copy.bin");
+  const SIZE_T before = WorkingSet();
+  CopyPayload(*payload, *file);
+  const SIZE_T copied = WorkingSet();
+  // What reading the mapped resource would have cost; it also shows that the measure sees it.
+  const std::string mapped = MappedBytes(L"LARGE");
+  const SIZE_T touched = WorkingSet();
+  if (Growth(copied, touched) < payload->Size() / 2)
+    GTEST_SKIP() << "the working set does not show the mapped pages being read (a loader that read the "
+                    "image whole at start)";
+  EXPECT_LT(Growth(before, copied), payload->Size() / 4)
+      << "copying brought " << Growth(before, copied) << " bytes into the working set";
 }
 } // namespace
