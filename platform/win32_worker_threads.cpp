@@ -6,6 +6,10 @@
 #include "win32_message_loop.h"
 
 namespace {
+// A job copies through a buffer on the heap and calls the system: a small stack is plenty, and
+// each thread's stack counts in the working set.
+constexpr SIZE_T kWorkerStack = 64 << 10;
+
 struct TWorker {
   const TJob *job = nullptr;
   std::exception_ptr failure;
@@ -35,7 +39,8 @@ public:
 
   // False when the system has no thread to give.
   bool Start(TWorker &worker) {
-    TUniqueKernelHandle thread(CreateThread(nullptr, 0, RunWorker, &worker, 0, nullptr));
+    TUniqueKernelHandle thread(
+        CreateThread(nullptr, kWorkerStack, RunWorker, &worker, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
     if (!thread)
       return false;
     threads_.push_back(std::move(thread));
