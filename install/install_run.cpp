@@ -1,14 +1,12 @@
 #include "install_run.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "failure.h"
+#include "file_installation.h"
 #include "payload_catalogue.h"
 
 namespace {
-// Large files are written in chunks, with the window answering between them.
-constexpr std::size_t kCopyChunk = 1 << 20;
-
 bool CheckGameFolder(const TInstallForm &form, TSystemServices &system, TWindowServices &windows) {
   const std::wstring gameFolder = form.CestaEdit.Text();
   if (system.DirectoryExists(gameFolder))
@@ -17,17 +15,15 @@ bool CheckGameFolder(const TInstallForm &form, TSystemServices &system, TWindowS
   return false;
 }
 
-void InstallPayloadFile(const TPayloadEntry &entry, const std::wstring &destination, TSystemServices &system,
-                        TWindowServices &windows) {
-  const auto payload = system.OpenPayload(entry.resourceName);
-  const auto file = system.CreateOutputFile(destination);
-  const std::span<const std::byte> bytes = payload->Bytes();
-  for (std::size_t offset = 0; offset < bytes.size(); offset += kCopyChunk) {
-    file->Write(bytes.subspan(offset, std::min(kCopyChunk, bytes.size() - offset)));
-    if (offset + kCopyChunk < bytes.size())
-      windows.ProcessMessages();
+std::vector<TFileToInstall> FilesToInstall(const TInstallForm &form, const std::wstring &documentsFolder) {
+  std::vector<TFileToInstall> files;
+  const int count = form.FilesList.Count();
+  for (int i = 0; i < count; ++i) {
+    const TPayloadEntry entry = PayloadEntryFor(form.FilesList.Item(i));
+    files.push_back(
+        {entry.resourceName, ResolveTarget(entry.fileName, form.CestaEdit.Text(), documentsFolder)});
   }
-  file->Commit([&windows] { windows.ProcessMessages(); });
+  return files;
 }
 } // namespace
 
@@ -38,13 +34,9 @@ void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServic
   const std::wstring documentsFolder = system.DocumentsFolder();
   if (documentsFolder.empty()) // never a path relative to the current drive's root
     throw EFailure(L"Unable to find the Documents folder");
-  const int count = form.FilesList.Count();
-  for (int i = 0; i < count; ++i) {
-    const TPayloadEntry entry = PayloadEntryFor(form.FilesList.Item(i));
-    InstallPayloadFile(entry, ResolveTarget(entry.fileName, form.CestaEdit.Text(), documentsFolder), system,
-                       windows);
-    windows.ProcessMessages();
-  }
+  InstallFilesInOrder(FilesToInstall(form, documentsFolder), system,
+                      [&windows] { windows.ProcessMessages(); });
+  windows.ProcessMessages(); // what came during the last moves, before the folder is looked at again
   if (!CheckGameFolder(form, system, windows))
     return;
   system.ChangeCurrentDirectory(form.CestaEdit.Text());

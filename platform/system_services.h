@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "window_services.h"
 
@@ -18,24 +21,32 @@ public:
   virtual std::wstring ReadDefaultValue() = 0;
 };
 
-// A payload resource's bytes, read-only; released when destroyed.
+// A payload resource, read-only; released when destroyed. Read may run on any thread.
 class TPayload {
 public:
   virtual ~TPayload() = default;
-  virtual std::span<const std::byte> Bytes() const = 0;
+  virtual std::uint64_t Size() const = 0;
+  // Fills buffer with the bytes from offset on; the range lies within Size(). Throws EFailure.
+  virtual void Read(std::uint64_t offset, std::span<std::byte> buffer) const = 0;
 };
 
-// A file being written. The destination changes only on Commit; destroying an uncommitted
-// file leaves the destination as it was. Failures throw EFailure
-// "Unable to create file "<destination>": <reason>".
+// A file being written to a temporary file beside its destination. The destination changes only
+// on PutInPlace; destroying a file not put in place removes the temporary file and leaves the
+// destination as it was. Write and Flush may run on a worker thread, one call at a time. Failures
+// end the file and throw EFailure "Unable to create file "<destination>": <reason>".
 class TOutputFile {
 public:
   virtual ~TOutputFile() = default;
   virtual void Write(std::span<const std::byte> bytes) = 0;
-  // Puts the bytes on the disk, then in place of the destination. The disk may take seconds to
-  // take a large file; whileWaiting is called every few milliseconds until it has.
-  virtual void Commit(const std::function<void()> &whileWaiting) = 0;
+  // Puts the written bytes on the disk: it may take seconds for a large file.
+  virtual void Flush() = 0;
+  // Moves the file over its destination. Flush first: a crash must never leave a file in place
+  // whose bytes are not on the disk yet.
+  virtual void PutInPlace() = 0;
 };
+
+// A piece of work for a worker thread.
+using TJob = std::function<void()>;
 
 // What the program's logic needs from the operating system. Paths use "\" and reach the
 // system unchanged. Failures are EFailure exceptions carrying the message to show.
@@ -58,6 +69,12 @@ public:
 
   // Starts writing the file at path, replacing an existing one; creates no folder.
   virtual std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path) = 0;
+
+  // Runs the jobs at once, each on a worker thread, and returns when all have ended: what each
+  // threw, in the jobs' order (null for a job that succeeded). Meanwhile this thread waits for
+  // its windows' input, sent messages included, and calls onInput whenever some arrives.
+  virtual std::vector<std::exception_ptr> RunOnWorkers(std::span<const TJob> jobs,
+                                                       const std::function<void()> &onInput) = 0;
 
   // Makes the folder the process's current directory; throws EFailure with the system's reason.
   virtual void ChangeCurrentDirectory(const std::wstring &path) = 0;

@@ -43,3 +43,17 @@ void ProcessPendingMessages() {
     DispatchWithDialogKeys(message);
   }
 }
+
+void WaitAnsweringInput(HANDLE object, const std::function<void()> &onInput) {
+  for (;;) {
+    // All input counts, and input already seen but left in the queue wakes the wait too.
+    const DWORD woken = MsgWaitForMultipleObjectsEx(1, &object, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woken == WAIT_OBJECT_0 + 1) {
+      onInput();
+      continue;
+    }
+    if (woken == WAIT_FAILED) // a handle the wait refuses: wait without answering
+      WaitForSingleObject(object, INFINITE);
+    return;
+  }
+}

@@ -6,7 +6,6 @@
 
 #include "decimal_text.h"
 #include "failure.h"
-#include "win32_background_flush.h"
 #include "win32_error_text.h"
 #include "win32_handles.h"
 
@@ -105,11 +104,16 @@ public:
     }
   }
 
-  void Commit(const std::function<void()> &whileWaiting) override {
+  void Flush() override {
     if (!file_)
       Fail(ERROR_INVALID_HANDLE);
-    if (const DWORD error = FlushWhileWaiting(file_.Get(), whileWaiting))
-      Fail(error);
+    if (!FlushFileBuffers(file_.Get()))
+      Fail(GetLastError());
+  }
+
+  void PutInPlace() override {
+    if (!file_)
+      Fail(ERROR_INVALID_HANDLE);
     if (!MarkForDeletion(file_.Get(), false))
       Fail(GetLastError());
     if (const DWORD error = RenameOver(file_.Get(), destination_)) {
@@ -128,7 +132,7 @@ private:
   }
 
   std::wstring destination_;
-  TUniqueFile file_; // empty once committed or failed
+  TUniqueFile file_; // empty once in place or failed
 };
 } // namespace
 

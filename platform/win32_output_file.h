@@ -5,7 +5,7 @@
 
 #include "system_services.h"
 
-// Writes to a new temporary file beside path and moves it over path on Commit, so that a failed
+// Writes to a new temporary file beside path and moves it over path on PutInPlace, so that a failed
 // or abandoned write leaves the destination as it was. The temporary file is marked for deletion
 // from the start, so that it goes with its handle also when the process is killed.
 std::unique_ptr<TOutputFile> CreateWin32OutputFile(const std::wstring &path);

@@ -10,20 +10,13 @@
 #include "win32_error_text.h"
 #include "win32_handles.h"
 #include "win32_output_file.h"
+#include "win32_payload_resource.h"
 #include "win32_registry_key.h"
+#include "win32_worker_threads.h"
 
 namespace {
 // RegOpenKeyEx refuses a sub-key that starts with a separator.
 std::wstring SubKeyOf(const std::wstring &path) { return path.starts_with(L'\\') ? path.substr(1) : path; }
-
-class TWin32Payload final : public TPayload {
-public:
-  explicit TWin32Payload(std::span<const std::byte> bytes) : bytes_(bytes) {}
-  std::span<const std::byte> Bytes() const override { return bytes_; }
-
-private:
-  std::span<const std::byte> bytes_; // resource memory lives as long as the module
-};
 
 std::string AnsiOf(const std::wstring &text) {
   const int length = static_cast<int>(text.size());
@@ -70,17 +63,16 @@ bool TWin32SystemServices::DirectoryExists(const std::wstring &path) {
 }
 
 std::unique_ptr<TPayload> TWin32SystemServices::OpenPayload(const std::wstring &resourceName) {
-  const HRSRC resource = FindResourceW(nullptr, resourceName.c_str(), RT_RCDATA);
-  const HGLOBAL loaded = resource ? LoadResource(nullptr, resource) : nullptr;
-  const void *data = loaded ? LockResource(loaded) : nullptr;
-  if (!data)
-    throw EFailure(L"Resource \"" + resourceName + L"\" not found");
-  return std::make_unique<TWin32Payload>(
-      std::span(static_cast<const std::byte *>(data), SizeofResource(nullptr, resource)));
+  return OpenPayloadResource(resourceName);
 }
 
 std::unique_ptr<TOutputFile> TWin32SystemServices::CreateOutputFile(const std::wstring &path) {
   return CreateWin32OutputFile(path);
+}
+
+std::vector<std::exception_ptr> TWin32SystemServices::RunOnWorkers(std::span<const TJob> jobs,
+                                                                   const std::function<void()> &onInput) {
+  return RunOnWorkerThreads(jobs, onInput);
 }
 
 void TWin32SystemServices::ChangeCurrentDirectory(const std::wstring &path) {

@@ -10,6 +10,8 @@ public:
   bool DirectoryExists(const std::wstring &path) override;
   std::unique_ptr<TPayload> OpenPayload(const std::wstring &resourceName) override;
   std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path) override;
+  std::vector<std::exception_ptr> RunOnWorkers(std::span<const TJob> jobs,
+                                               const std::function<void()> &onInput) override;
   void ChangeCurrentDirectory(const std::wstring &path) override;
   void ShellOpen(TWindowHandle owner, const std::wstring &file) override;
   void OpenUrl(const std::wstring &url) override;

@@ -3,6 +3,9 @@
 // Stand-alone seams: an in-memory system and a scripted window toolkit that record what the
 // logic asked of them.
 
+#include <algorithm>
+#include <cwctype>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -56,9 +59,16 @@ public:
   std::map<std::wstring, TRegistryValue> registry;
   std::wstring documents = L"C:\\Users\\u\\Documents\\";
   std::wstring currentDirectory = L"C:\\start";
-  std::vector<std::wstring> calls; // the observable steps, in order
-  bool committing = false;         // a file is going to the disk
+  std::vector<std::wstring> calls;  // the observable steps, in order
+  std::vector<std::wstring> placed; // the files put in place, in order
+  // Destinations whose file fails at that step.
+  std::set<std::wstring> failCreate, failWrite, failFlush, failPlace;
+  bool committing = false; // a file is going to the disk
   int openKeys = 0;
+  int openFiles = 0;       // output files alive: each one a temporary file on a real disk
+  int stepsOffWorker = 0;  // writes and flushes run on the window's thread
+  int placedUnflushed = 0; // files put in place before their bytes were on the disk
+  int workerRuns = 0;
 
   std::unique_ptr<TRegistryKey> OpenLocalMachineKey(const std::wstring &path) override {
     calls.push_back(L"open key " + path);
@@ -85,8 +95,27 @@ public:
     const std::wstring folder = path.substr(0, path.rfind(L'\\'));
     if (!directories.contains(folder))
       throw EFailure(L"Unable to create file \"" + path + L"\": The system cannot find the path specified");
+    if (failCreate.contains(path))
+      throw EFailure(L"Unable to create file \"" + path + L"\": create failed");
     calls.push_back(L"write " + path);
     return std::make_unique<TFile>(*this, path);
+  }
+  // The jobs run one after the other; the window's input is answered during each write and flush.
+  std::vector<std::exception_ptr> RunOnWorkers(std::span<const TJob> jobs,
+                                               const std::function<void()> &onInput) override {
+    ++workerRuns;
+    answerInput_ = &onInput;
+    std::vector<std::exception_ptr> failures;
+    for (const TJob &job : jobs) {
+      failures.emplace_back();
+      try {
+        job();
+      } catch (...) {
+        failures.back() = std::current_exception();
+      }
+    }
+    answerInput_ = nullptr;
+    return failures;
   }
   void ChangeCurrentDirectory(const std::wstring &path) override {
     if (!directories.contains(path))
@@ -120,7 +149,10 @@ private:
   class TResource : public TPayload {
   public:
     explicit TResource(const TBytes &bytes) : bytes_(bytes) {}
-    std::span<const std::byte> Bytes() const override { return bytes_; }
+    std::uint64_t Size() const override { return bytes_.size(); }
+    void Read(std::uint64_t offset, std::span<std::byte> buffer) const override {
+      std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), buffer.size(), buffer.begin());
+    }
 
   private:
     const TBytes &bytes_;
@@ -128,22 +160,49 @@ private:
 
   class TFile : public TOutputFile {
   public:
-    TFile(TFakeSystem &system, std::wstring path) : system_(system), path_(std::move(path)) {}
-    void Write(std::span<const std::byte> bytes) override {
-      written_.insert(written_.end(), bytes.begin(), bytes.end());
+    TFile(TFakeSystem &system, std::wstring path) : system_(system), path_(std::move(path)) {
+      ++system_.openFiles;
     }
-    void Commit(const std::function<void()> &whileWaiting) override {
+    ~TFile() override { --system_.openFiles; }
+    void Write(std::span<const std::byte> bytes) override {
+      OnWorker();
+      FailIfIn(system_.failWrite, L"write failed");
+      written_.insert(written_.end(), bytes.begin(), bytes.end());
+      flushed_ = false;
+    }
+    void Flush() override {
       system_.committing = true;
-      whileWaiting();
+      OnWorker();
       system_.committing = false;
+      FailIfIn(system_.failFlush, L"flush failed");
+      flushed_ = true;
+    }
+    void PutInPlace() override {
+      FailIfIn(system_.failPlace, L"rename failed");
+      system_.placedUnflushed += !flushed_;
       system_.files[path_] = written_;
+      system_.placed.push_back(path_);
     }
 
   private:
+    void OnWorker() {
+      if (system_.answerInput_)
+        (*system_.answerInput_)();
+      else
+        ++system_.stepsOffWorker;
+    }
+    void FailIfIn(const std::set<std::wstring> &failing, const std::wstring &reason) {
+      if (failing.contains(path_))
+        throw EFailure(L"Unable to create file \"" + path_ + L"\": " + reason);
+    }
+
     TFakeSystem &system_;
     std::wstring path_;
     TBytes written_;
+    bool flushed_ = true; // nothing written yet
   };
+
+  const std::function<void()> *answerInput_ = nullptr; // set while jobs run
 };
 
 struct TMessage {

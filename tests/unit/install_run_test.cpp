@@ -30,6 +30,17 @@ protected:
 
   void Run() { RunInstall({cestaEdit, filesList, startEdit, &owner}, system, windows, kUrl); }
 
+  static std::vector<std::wstring> Destinations() {
+    return {kGame + L"\\addon_installer23.bat",
+            kGame + L"\\BHimport23.bat",
+            kGame + L"\\db\\db.viv",
+            kDocs + L"\\NHL09\\exhibition.exh",
+            kDocs + L"\\NHL09\\exhibition.exha.tdb",
+            kGame + L"\\genbhnhl.exe",
+            kGame + L"\\gfxpak.exe",
+            kGame + L"\\IMPBIG.EXE"};
+  }
+
   std::vector<std::wstring> Writes() const {
     std::vector<std::wstring> writes;
     for (const auto &call : system.calls)
@@ -62,6 +73,10 @@ TEST_F(InstallRunTest, WritesTheCatalogueInOrderThenLaunchesThanksAndOpensThePag
   EXPECT_EQ(system.files.at(kGame + L"\\db\\db.viv"), BytesOf("payload of DB"));
   EXPECT_EQ(system.files.at(kGame + L"\\IMPBIG.EXE"), BytesOf("payload of IMPBIG"));
   EXPECT_GE(windows.processMessagesCalls, 8); // the window answers between files
+  EXPECT_EQ(system.placed, Destinations());
+  EXPECT_EQ(system.stepsOffWorker, 0) << "the window's thread wrote or flushed";
+  EXPECT_EQ(system.placedUnflushed, 0);
+  EXPECT_EQ(system.openFiles, 0);
 }
 
 TEST_F(InstallRunTest, ASecondRunWritesTheSameBytes) {
@@ -129,6 +144,92 @@ TEST_F(InstallRunTest, TheFirstFailureEndsTheRunAndKeepsWhatWasWritten) {
     EXPECT_THAT(quiet.messages, IsEmpty()) << c.what; // no thank-you
     EXPECT_EQ(broken.calls.back().rfind(L"open url", 0), std::wstring::npos) << c.what;
   }
+}
+
+// The catalogue's resource names, in order.
+const wchar_t *const kResources[] = {L"ADDON_INSTALLER23", L"BHIMPORT23", L"DB",     L"EXHIBITION",
+                                     L"EXHIBITION.EXHA",   L"GENBHNHL",   L"GFXPAK", L"IMPBIG"};
+
+enum class TStep { kResource, kCreate, kWrite, kFlush, kRename };
+
+struct TStepCase {
+  const char *name;
+  TStep step;
+  std::wstring reason; // what the failure says after the file's name; "" for a missing resource
+};
+
+// Breaks file k (from 0) of the catalogue at step; returns the failure it must report.
+std::wstring BreakFile(TFakeSystem &system, const TStepCase &c, std::size_t k,
+                       const std::wstring &destination) {
+  switch (c.step) {
+  case TStep::kResource:
+    system.payloads.erase(kResources[k]);
+    return L"Resource \"" + std::wstring(kResources[k]) + L"\" not found";
+  case TStep::kCreate:
+    system.failCreate.insert(destination);
+    break;
+  case TStep::kWrite:
+    system.failWrite.insert(destination);
+    break;
+  case TStep::kFlush:
+    system.failFlush.insert(destination);
+    break;
+  case TStep::kRename:
+    system.failPlace.insert(destination);
+    break;
+  }
+  return L"Unable to create file \"" + destination + L"\": " + c.reason;
+}
+
+TEST_F(InstallRunTest, AFailureAtAnyStepOfFileKLeavesExactlyTheFilesBeforeItInPlace) {
+  const TStepCase steps[] = {{"resource", TStep::kResource, L""},
+                             {"create", TStep::kCreate, L"create failed"},
+                             {"write", TStep::kWrite, L"write failed"},
+                             {"flush", TStep::kFlush, L"flush failed"},
+                             {"rename", TStep::kRename, L"rename failed"}};
+  const std::vector<std::wstring> destinations = Destinations();
+  for (const TStepCase &c : steps) {
+    for (const std::size_t k : {0u, 2u, 7u}) {
+      TFakeSystem broken = system;
+      const std::wstring message = BreakFile(broken, c, k, destinations[k]);
+      TFakeWindows quiet;
+      const std::string where = std::string(c.name) + " of file " + std::to_string(k + 1);
+      try {
+        RunInstall({cestaEdit, filesList, startEdit, &owner}, broken, quiet, kUrl);
+        ADD_FAILURE() << where << ": no failure";
+      } catch (const EFailure &failure) {
+        EXPECT_EQ(failure.Message(), message) << where;
+      }
+      EXPECT_EQ(broken.placed, std::vector(destinations.begin(), destinations.begin() + k)) << where;
+      EXPECT_EQ(broken.files.size(), k) << where;
+      EXPECT_EQ(broken.openFiles, 0) << where << ": a temporary file left";
+      EXPECT_EQ(broken.placedUnflushed, 0) << where;
+      EXPECT_EQ(broken.stepsOffWorker, 0) << where;
+      EXPECT_THAT(quiet.messages, IsEmpty()) << where;
+      EXPECT_EQ(std::count_if(broken.calls.begin(), broken.calls.end(),
+                              [](const std::wstring &call) {
+                                return !call.starts_with(L"write ") && call != L"documents";
+                              }),
+                0)
+          << where << ": the run went on after the failure";
+    }
+  }
+}
+
+TEST_F(InstallRunTest, TheFirstFileToFailInCatalogueOrderIsTheOneReported) {
+  // The later file fails at an earlier step: a run that wrote file by file would never reach it.
+  const std::vector<std::wstring> destinations = Destinations();
+  system.failFlush.insert(destinations[1]);
+  system.failWrite.insert(destinations[4]);
+  system.failCreate.insert(destinations[6]);
+  try {
+    Run();
+    ADD_FAILURE() << "no failure";
+  } catch (const EFailure &failure) {
+    EXPECT_EQ(failure.Message(), L"Unable to create file \"" + destinations[1] + L"\": flush failed");
+  }
+  EXPECT_THAT(system.placed, ElementsAre(destinations[0]));
+  EXPECT_EQ(system.openFiles, 0);
 }
 
 TEST_F(InstallRunTest, AFolderThatVanishesDuringTheRunStopsBeforeTheLaunch) {

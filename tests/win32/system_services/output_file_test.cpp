@@ -73,7 +73,8 @@ protected:
     const auto file = system_.CreateOutputFile(path);
     for (const std::string &chunk : chunks)
       file->Write(BytesOf(chunk));
-    file->Commit([] {});
+    file->Flush();
+    file->PutInPlace();
   }
 
   TScratchFolder folder_;
@@ -81,14 +82,14 @@ protected:
   TWin32SystemServices system_;
 };
 
-TEST_F(TOutputFileTest, CommitReplacesExistingFileWholly) {
+TEST_F(TOutputFileTest, PutInPlaceReplacesExistingFileWholly) {
   WriteBytes(destination_, "an older and longer content");
   WriteWhole(destination_, {"new ", "bytes"});
   EXPECT_EQ(ReadBytes(destination_), "new bytes");
   EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
 }
 
-TEST_F(TOutputFileTest, CommitCreatesFileWithExactBytes) {
+TEST_F(TOutputFileTest, PutInPlaceCreatesFileWithExactBytes) {
   std::string bytes(3 << 20, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i)
     bytes[i] = static_cast<char>(i * 7 + i / 251);
@@ -110,14 +111,18 @@ TEST_F(TOutputFileTest, PathReachesSystemUnchanged) {
   EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
 }
 
-TEST_F(TOutputFileTest, UncommittedFileLeavesDestinationAsItWas) {
+TEST_F(TOutputFileTest, FileNotPutInPlaceLeavesDestinationAsItWas) {
   WriteBytes(destination_, "old");
-  system_.CreateOutputFile(destination_)->Write(BytesOf("new"));
+  {
+    const auto file = system_.CreateOutputFile(destination_);
+    file->Write(BytesOf("new"));
+    file->Flush(); // on the disk, yet not in place
+  }
   EXPECT_EQ(ReadBytes(destination_), "old");
   EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
 }
 
-TEST_F(TOutputFileTest, UncommittedFileCreatesNothing) {
+TEST_F(TOutputFileTest, FileNotPutInPlaceCreatesNothing) {
   system_.CreateOutputFile(destination_)->Write(BytesOf("new"));
   EXPECT_EQ(folder_.Names(), TNames{});
 }

@@ -6,8 +6,10 @@
 #include "win32_system_services.h"
 
 namespace {
-std::string TextOf(std::span<const std::byte> bytes) {
-  return {reinterpret_cast<const char *>(bytes.data()), bytes.size()};
+std::string TextOf(const TPayload &payload) {
+  std::string text(payload.Size(), '\0');
+  payload.Read(0, std::as_writable_bytes(std::span(text)));
+  return text;
 }
 
 // payload/script.txt and payload/bytes.bin.
@@ -36,7 +38,7 @@ protected:
 
 TEST_P(TPayloadTest, FindsResourceInAnyLetterCase) {
   const auto payload = system_.OpenPayload(GetParam().name);
-  EXPECT_EQ(TextOf(payload->Bytes()), GetParam().expected);
+  EXPECT_EQ(TextOf(*payload), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, TPayloadTest,

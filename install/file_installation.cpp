@@ -1,0 +1,46 @@
+#include "file_installation.h"
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "payload_copy.h"
+
+void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices &system,
+                         const std::function<void()> &onInput) {
+  std::exception_ptr failure; // of the first file that cannot get as far as its flush
+  std::vector<std::unique_ptr<TPayload>> payloads;
+  std::vector<std::unique_ptr<TOutputFile>> outputs;
+  try { // quick steps, on this thread
+    for (const TFileToInstall &file : files) {
+      payloads.push_back(system.OpenPayload(file.resourceName));
+      outputs.push_back(system.CreateOutputFile(file.destination));
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+
+  // One worker copies the files one after the other: the disk gains nothing from more.
+  std::size_t copied = 0;
+  const TJob copyAll = [&] {
+    for (; copied < outputs.size(); ++copied)
+      CopyPayload(*payloads[copied], *outputs[copied]);
+  };
+  if (const std::exception_ptr copyFailure = system.RunOnWorkers(std::span(&copyAll, 1), onInput)[0]) {
+    failure = copyFailure;
+    outputs.resize(copied); // the failed file and those after it go with their temporary files
+  }
+
+  std::vector<TJob> flushes;
+  for (const auto &output : outputs)
+    flushes.push_back([&output] { output->Flush(); });
+  const std::vector<std::exception_ptr> flushFailures = system.RunOnWorkers(flushes, onInput);
+
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (flushFailures[i])
+      std::rethrow_exception(flushFailures[i]);
+    outputs[i]->PutInPlace();
+  }
+  if (failure)
+    std::rethrow_exception(failure);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "system_services.h"
+
+// The raw-data resource of the program's exe with the given name (compared without regard to
+// case). Its bytes are read from the exe file at the resource's offset, never through the mapped
+// image: a payload of hundreds of megabytes would otherwise come into the working set whole.
+// Throws EFailure "Resource "<name>" not found", or "Unable to read resource "<name>": <reason>"
+// when the exe file cannot give it.
+std::unique_ptr<TPayload> OpenPayloadResource(const std::wstring &name);

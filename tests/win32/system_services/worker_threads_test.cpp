@@ -1,0 +1,93 @@
+// Jobs on worker threads, while the waiting thread's windows keep answering.
+#include <windows.h>
+
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "failure.h"
+#include "test_support.h"
+#include "win32_handles.h"
+#include "win32_message_loop.h"
+#include "win32_system_services.h"
+
+namespace {
+constexpr DWORD kPatienceMs = 5000;
+
+TUniqueKernelHandle NewEvent() { return TUniqueKernelHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr)); }
+
+std::wstring MessageOf(const std::exception_ptr &failure) {
+  if (!failure)
+    return L"(none)";
+  try {
+    std::rethrow_exception(failure);
+  } catch (const EFailure &e) {
+    return e.Message();
+  } catch (...) {
+    return L"(not an EFailure)";
+  }
+}
+
+TEST(TWorkerThreadsTest, TheWindowAnswersASentMessageWhileASlowWriteRuns) {
+  const HWND window =
+      CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(window);
+  const TUniqueKernelHandle answered = NewEvent();
+  bool sendAnswered = false;
+  ULONGLONG answerMs = 0;
+  // Another program asks the window something while the disk is busy.
+  std::thread asker([&] {
+    const ULONGLONG sent = GetTickCount64();
+    DWORD_PTR result = 0;
+    sendAnswered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &result) != 0;
+    answerMs = GetTickCount64() - sent;
+    SetEvent(answered.Get());
+  });
+  TScratchFolder folder;
+  TWin32SystemServices system;
+  const std::wstring path = folder / L"db.viv";
+  // A disk that takes its time: the write is not done until the window has answered.
+  const TJob slowWrite = [&] {
+    const auto file = system.CreateOutputFile(path);
+    file->Write(std::as_bytes(std::span("bytes", 5)));
+    if (WaitForSingleObject(answered.Get(), 2 * kPatienceMs) != WAIT_OBJECT_0)
+      throw EFailure(L"the window never answered");
+    file->Flush();
+    file->PutInPlace();
+  };
+  const auto failures = system.RunOnWorkers(std::span(&slowWrite, 1), [] { ProcessPendingMessages(); });
+  asker.join();
+  DestroyWindow(window);
+  EXPECT_EQ(MessageOf(failures.at(0)), L"(none)");
+  EXPECT_TRUE(sendAnswered);
+  EXPECT_LT(answerMs, 1000u);
+  EXPECT_EQ(ReadBytes(path), "bytes");
+}
+
+TEST(TWorkerThreadsTest, JobsRunAtOnce) {
+  // Each job waits for the other: one after the other, neither would end.
+  const TUniqueKernelHandle started[2] = {NewEvent(), NewEvent()};
+  auto meetTheOther = [&](int self) {
+    SetEvent(started[self].Get());
+    if (WaitForSingleObject(started[1 - self].Get(), kPatienceMs) != WAIT_OBJECT_0)
+      throw EFailure(L"alone");
+  };
+  const TJob jobs[] = {[&] { meetTheOther(0); }, [&] { meetTheOther(1); }};
+  const auto failures = TWin32SystemServices().RunOnWorkers(jobs, [] { ProcessPendingMessages(); });
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(MessageOf(failures[0]), L"(none)");
+  EXPECT_EQ(MessageOf(failures[1]), L"(none)");
+}
+
+TEST(TWorkerThreadsTest, EachJobsFailureComesBackInItsPlace) {
+  const TJob jobs[] = {[] {}, [] { throw EFailure(L"second"); }, [] {}, [] { throw EFailure(L"fourth"); }};
+  const auto failures = TWin32SystemServices().RunOnWorkers(jobs, [] { ProcessPendingMessages(); });
+  ASSERT_EQ(failures.size(), 4u);
+  EXPECT_EQ(MessageOf(failures[0]), L"(none)");
+  EXPECT_EQ(MessageOf(failures[1]), L"second");
+  EXPECT_EQ(MessageOf(failures[2]), L"(none)");
+  EXPECT_EQ(MessageOf(failures[3]), L"fourth");
+  EXPECT_TRUE(TWin32SystemServices().RunOnWorkers({}, [] {}).empty());
+}
+} // namespace
