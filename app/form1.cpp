@@ -149,8 +149,10 @@ void TForm1::SpeedButton1Click() {
 }
 
 void TForm1::BCButton1Click() {
-  if (runs_.Running() || !addonsForm_)
+  if (runs_.Running())
     return;
+  if (!addonsForm_)
+    addonsForm_ = std::make_unique<TOAddonechForm>();
   addonsForm_->ShowModal(Handle());
 }
 

@@ -3,7 +3,6 @@
 
 #include "form1.h"
 #include "main_window_layout.h"
-#include "oaddonech.h"
 #include "win32_application.h"
 #include "win32_failure_report.h"
 #include "win32_message_loop.h"
@@ -21,8 +20,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     TWin32SystemServices system;
     TWin32WindowServices windows;
     TForm1 form1(system, windows); // runs FormCreate; first created, so the main window
-    TOAddonechForm addonsForm;     // hidden until the banner is pressed
-    form1.SetAddonsForm(addonsForm);
     form1.Show(showCommand);
     RunMessageLoop();
   } catch (...) { // a window that could not be built
