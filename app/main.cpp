@@ -11,7 +11,6 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   RestrictDllSearchToSystemFolder();
-  const TComApartment com; // for the folder picker, for the program's lifetime
   SetApplicationTitle(std::wstring(kApplicationTitle));
   // Density scaling: the manifest makes the program per-monitor aware; each window scales its
   // 120 DPI layout to its monitor's density.
