@@ -9,6 +9,7 @@
 #include <oleacc.h>
 
 #include "dpi_scale.h"
+#include "win32_application.h"
 #include "win32_handles.h"
 
 namespace {
@@ -18,8 +19,9 @@ TRgb SystemColour(int index) {
 }
 
 // Screen readers announce a control of an unknown class as a plain client area; this makes it a
-// push button (named by its window text). Needs COM; without it the control stays unannotated.
+// push button (named by its window text). Without COM the control stays unannotated.
 void AnnotateRole(HWND window, bool set) {
+  EnsureComApartment();
   TComPtr<IAccPropServices> services;
   if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                               reinterpret_cast<void **>(services.Put()))))

@@ -71,8 +71,9 @@ TForm1::~TForm1() { DestroyNativeWindow(); }
 void TForm1::Show(int showCommand) {
   // Focus rectangles and access keys stay hidden until the keyboard is used.
   SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
+  // Painted from the message loop, as its first work after anything sent to the window: the
+  // window answers as soon as it shows.
   ShowWindow(Handle(), showCommand);
-  UpdateWindow(Handle());
 }
 
 void TForm1::CreateControls() {
@@ -149,8 +150,10 @@ void TForm1::SpeedButton1Click() {
 }
 
 void TForm1::BCButton1Click() {
-  if (runs_.Running() || !addonsForm_)
+  if (runs_.Running())
     return;
+  if (!addonsForm_)
+    addonsForm_ = std::make_unique<TOAddonechForm>();
   addonsForm_->ShowModal(Handle());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "banner_button.h"
 #include "main_window_layout.h"
 #include "run_gate.h"
@@ -19,9 +21,6 @@ public:
   // Builds the window from its layout and runs FormCreate; shown by Show.
   TForm1(TSystemServices &system, TWindowServices &windows);
   ~TForm1() override;
-
-  // The notes window the banner opens; created after this one.
-  void SetAddonsForm(TOAddonechForm &addonsForm) { addonsForm_ = &addonsForm; }
 
   void Show(int showCommand);
 
@@ -50,7 +49,9 @@ private:
 
   TSystemServices &system_;
   TWindowServices &windows_;
-  TOAddonechForm *addonsForm_ = nullptr;
+  // The notes the banner opens: made when first opened, not at start-up, then hidden on close
+  // and shown again, so the reader's edits stay until the program ends.
+  std::unique_ptr<TOAddonechForm> addonsForm_;
   TRunGate runs_;
 
   // Per-density resources. The destructor destroys the window first: they outlive it.

@@ -3,7 +3,6 @@
 
 #include "form1.h"
 #include "main_window_layout.h"
-#include "oaddonech.h"
 #include "win32_application.h"
 #include "win32_failure_report.h"
 #include "win32_message_loop.h"
@@ -12,7 +11,6 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   RestrictDllSearchToSystemFolder();
-  const TComApartment com; // for the folder picker, for the program's lifetime
   SetApplicationTitle(std::wstring(kApplicationTitle));
   // Density scaling: the manifest makes the program per-monitor aware; each window scales its
   // 120 DPI layout to its monitor's density.
@@ -21,8 +19,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     TWin32SystemServices system;
     TWin32WindowServices windows;
     TForm1 form1(system, windows); // runs FormCreate; first created, so the main window
-    TOAddonechForm addonsForm;     // hidden until the banner is pressed
-    form1.SetAddonsForm(addonsForm);
     form1.Show(showCommand);
     RunMessageLoop();
   } catch (...) { // a window that could not be built

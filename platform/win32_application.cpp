@@ -33,3 +33,5 @@ TComApartment::~TComApartment() {
   if (initialised_)
     CoUninitialize();
 }
+
+void EnsureComApartment() { static const TComApartment apartment; }

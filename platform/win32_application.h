@@ -20,3 +20,7 @@ public:
 private:
   bool initialised_;
 };
+
+// The program's COM apartment, as above: entered by the UI thread at its first COM use rather
+// than at start-up, and kept until the program ends. Call before each use.
+void EnsureComApartment();

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "failure.h"
+#include "win32_application.h"
 #include "win32_desktop_shell.h"
 #include "win32_error_text.h"
 #include "win32_handles.h"
@@ -82,8 +83,13 @@ void TWin32SystemServices::ChangeCurrentDirectory(const std::wstring &path) {
   throw EFailure(L"Unable to change directory to \"" + path + L"\": " + SystemErrorText(error));
 }
 
+// The shell may hand either of these to COM objects of its own.
 void TWin32SystemServices::ShellOpen(TWindowHandle owner, const std::wstring &file) {
+  EnsureComApartment();
   ShellExecuteA(static_cast<HWND>(owner), nullptr, AnsiOf(file).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void TWin32SystemServices::OpenUrl(const std::wstring &url) { OpenAsDesktopShell(url); }
+void TWin32SystemServices::OpenUrl(const std::wstring &url) {
+  EnsureComApartment();
+  OpenAsDesktopShell(url);
+}

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include "win32_application.h"
 #include "win32_handles.h"
 #include "win32_message_loop.h"
 
@@ -56,6 +57,7 @@ void TWin32WindowServices::ProcessMessages() { ProcessPendingMessages(); }
 
 std::optional<std::wstring> TWin32WindowServices::SelectDirectory(TWindowHandle ownerHandle) {
   const auto owner = static_cast<HWND>(ownerHandle);
+  EnsureComApartment();
   if (const auto dialog = CreateFolderPicker())
     return PickWith(*dialog.Get(), owner);
   return PickWithFolderBrowser(owner);

@@ -2,7 +2,7 @@
 
 #include "window_services.h"
 
-// The window services over Win32. The folder picker needs COM (see TComApartment).
+// The window services over Win32. The folder picker enters the program's COM apartment.
 class TWin32WindowServices final : public TWindowServices {
 public:
   void MessageDlg(TWindowHandle owner, const std::wstring &caption, const std::wstring &text) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -173,6 +174,53 @@ TEST_F(MainWindowTest, BannerDrawsEachStateWithItsColours) {
   EXPECT_GE(brightest, 0xE0u) << "a white caption across the middle";
 }
 
+// The notes window of this thread, shown or hidden; none before it is made.
+HWND NotesWindow() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM result) {
+        wchar_t className[64] = L"";
+        GetClassNameW(window, className, 64);
+        if (std::wstring_view(className) != L"TOAddonechForm")
+          return TRUE;
+        *reinterpret_cast<HWND *>(result) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Closes the notes from inside the next message loop, theirs once the banner has opened them,
+// noting the window that was shown; with no notes shown, that loop is broken instead of left to
+// hang the test.
+std::vector<HWND> notesShown;
+void CALLBACK CloseShownNotes(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  const HWND notes = NotesWindow();
+  notesShown.push_back(notes && IsWindowVisible(notes) ? notes : nullptr);
+  if (notes)
+    PostMessageW(notes, WM_CLOSE, 0, 0);
+  else
+    PostQuitMessage(0);
+}
+void CloseNotesWhenShown() { SetTimer(nullptr, 0, 0, CloseShownNotes); }
+
+TEST_F(MainWindowTest, BannerMakesTheNotesWindowWhenFirstOpenedThenOpensItAgain) {
+  MakeForm();
+  EXPECT_FALSE(NotesWindow()) << "made at start-up";
+  notesShown.clear();
+  for (int opening = 0; opening < 2; ++opening) {
+    CloseNotesWhenShown();
+    Click(kBCButton1Id);
+  }
+  ASSERT_EQ(notesShown.size(), 2u);
+  EXPECT_TRUE(notesShown[0]) << "the banner showed no notes";
+  EXPECT_EQ(notesShown[1], notesShown[0]) << "a second window";
+  EXPECT_EQ(NotesWindow(), notesShown[0]) << "destroyed on close";
+  EXPECT_FALSE(IsWindowVisible(notesShown[0])) << "still shown after close";
+}
+
 // A run lets messages through between files: what the user does meanwhile starts nothing new,
 // and a close waits until the run has returned.
 class MainWindowRunTest : public MainWindowTest {
@@ -288,6 +336,8 @@ TEST_F(MainWindowRunTest, AMouseClickLeavesTheFocusWhereItWas) {
   if (GetFocus() != Item(kCestaEditId))
     GTEST_SKIP() << "the test process cannot take the keyboard focus here";
   for (const int id : {kSpeedButton1Id, kBCButton1Id}) {
+    if (id == kBCButton1Id)
+      CloseNotesWhenShown(); // the banner opens them
     SendMessageW(Item(id), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     SendMessageW(Item(id), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(GetFocus(), Item(kCestaEditId)) << id;
