@@ -174,20 +174,19 @@ TEST_F(MainWindowTest, BannerDrawsEachStateWithItsColours) {
   EXPECT_GE(brightest, 0xE0u) << "a white caption across the middle";
 }
 
+BOOL CALLBACK KeepNotesWindow(HWND window, LPARAM result) {
+  wchar_t className[64] = L"";
+  GetClassNameW(window, className, 64);
+  if (std::wstring_view(className) != L"TOAddonechForm")
+    return TRUE;
+  *reinterpret_cast<HWND *>(result) = window;
+  return FALSE;
+}
+
 // The notes window of this thread, shown or hidden; none before it is made.
 HWND NotesWindow() {
   HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM result) {
-        wchar_t className[64] = L"";
-        GetClassNameW(window, className, 64);
-        if (std::wstring_view(className) != L"TOAddonechForm")
-          return TRUE;
-        *reinterpret_cast<HWND *>(result) = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(GetCurrentThreadId(), KeepNotesWindow, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
