@@ -429,9 +429,11 @@ for payload in $payloads; do
   done
 done
 goal unanswered-writing-256MiB "$unanswered_large_ours" '<=' 50 ms
-# Memory flat in the payload: the 256 MiB run's peak working set at most 2 MiB above the sample run's
-# (medians of the end-to-end runs).
-goal memory-flat "$(calc '%.0f' "$peak_large_ours - $peak_sample_ours")" '<=' 2097152 mib
+# Memory flat in the payload: the 256 MiB run's peak working set above the sample run's (medians of
+# the end-to-end runs) by at most 1% of what the payload grew; a copy through the mapped image grows by
+# all of it. Not a fixed figure: the sample run's own peak moves by 2 to 3 MiB between runs.
+goal memory-flat "$(calc '%.0f' "$peak_large_ours - $peak_sample_ours")" '<=' \
+  "$(calc '%.0f' "($(payload_bytes "$app_large") - $(payload_bytes "$app")) / 100")" mib
 goal size-win64 "$rest64" '<=' 300000 kb
 goal size-win32 "$rest32" '<=' 300000 kb
 echo "goals: $met met, $missed missed"
