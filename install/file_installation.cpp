@@ -36,11 +36,16 @@ void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices 
     flushes.push_back([&output] { output->Flush(); });
   const std::vector<std::exception_ptr> flushFailures = system.RunOnWorkers(flushes, onInput);
 
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    if (flushFailures[i])
-      std::rethrow_exception(flushFailures[i]);
-    outputs[i]->PutInPlace();
-  }
+  // A rename waits on the disk too (a journal commit, a network share): on a worker as well.
+  const TJob placeAll = [&] {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      if (flushFailures[i])
+        std::rethrow_exception(flushFailures[i]);
+      outputs[i]->PutInPlace();
+    }
+  };
+  if (const std::exception_ptr placeFailure = system.RunOnWorkers(std::span(&placeAll, 1), onInput)[0])
+    std::rethrow_exception(placeFailure);
   if (failure)
     std::rethrow_exception(failure);
 }

@@ -16,7 +16,7 @@ struct TFileToInstall {
 // destination. Every file goes to its temporary file first, then all of them are flushed at once
 // (concurrent flushes share the disk's journal commits), then each is moved over its destination
 // in order. When file k fails at any step, files before k are put in place, those from k on are
-// not and leave no temporary file, and k's EFailure propagates. Copies and flushes run on worker
-// threads; onInput answers the window meanwhile.
+// not and leave no temporary file, and k's EFailure propagates. Copies, flushes and moves run on
+// worker threads; onInput answers the window meanwhile.
 void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices &system,
                          const std::function<void()> &onInput);

@@ -32,8 +32,8 @@ public:
 
 // A file being written to a temporary file beside its destination. The destination changes only
 // on PutInPlace; destroying a file not put in place removes the temporary file and leaves the
-// destination as it was. Write and Flush may run on a worker thread, one call at a time. Failures
-// end the file and throw EFailure "Unable to create file "<destination>": <reason>".
+// destination as it was. Write, Flush and PutInPlace may run on a worker thread, one call at a
+// time. Failures end the file and throw EFailure "Unable to create file "<destination>": <reason>".
 class TOutputFile {
 public:
   virtual ~TOutputFile() = default;

@@ -66,7 +66,7 @@ public:
   bool committing = false; // a file is going to the disk
   int openKeys = 0;
   int openFiles = 0;       // output files alive: each one a temporary file on a real disk
-  int stepsOffWorker = 0;  // writes and flushes run on the window's thread
+  int stepsOffWorker = 0;  // writes, flushes and moves run on the window's thread
   int placedUnflushed = 0; // files put in place before their bytes were on the disk
   int workerRuns = 0;
 
@@ -178,6 +178,7 @@ private:
       flushed_ = true;
     }
     void PutInPlace() override {
+      OnWorker();
       FailIfIn(system_.failPlace, L"rename failed");
       system_.placedUnflushed += !flushed_;
       system_.files[path_] = written_;

@@ -74,7 +74,7 @@ TEST_F(InstallRunTest, WritesTheCatalogueInOrderThenLaunchesThanksAndOpensThePag
   EXPECT_EQ(system.files.at(kGame + L"\\IMPBIG.EXE"), BytesOf("payload of IMPBIG"));
   EXPECT_GE(windows.processMessagesCalls, 8); // the window answers between files
   EXPECT_EQ(system.placed, Destinations());
-  EXPECT_EQ(system.stepsOffWorker, 0) << "the window's thread wrote or flushed";
+  EXPECT_EQ(system.stepsOffWorker, 0) << "the window's thread wrote, flushed or moved a file";
   EXPECT_EQ(system.placedUnflushed, 0);
   EXPECT_EQ(system.openFiles, 0);
 }
