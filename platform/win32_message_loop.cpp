@@ -44,12 +44,26 @@ void ProcessPendingMessages() {
   }
 }
 
+namespace {
+bool QuitPending() {
+  MSG message;
+  return PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != 0;
+}
+} // namespace
+
 void WaitAnsweringInput(HANDLE object, const std::function<void()> &onInput) {
+  // All input counts, and input already seen but left in the queue wakes the wait too.
+  DWORD wakeMask = QS_ALLINPUT, flags = MWMO_INPUTAVAILABLE;
   for (;;) {
-    // All input counts, and input already seen but left in the queue wakes the wait too.
-    const DWORD woken = MsgWaitForMultipleObjectsEx(1, &object, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    const DWORD woken = MsgWaitForMultipleObjectsEx(1, &object, INFINITE, wakeMask, flags);
     if (woken == WAIT_OBJECT_0 + 1) {
       onInput();
+      // A quit stays queued for the outer loop and would wake the wait at once, again and again:
+      // from then on only messages sent by others wake it.
+      if (wakeMask != QS_SENDMESSAGE && QuitPending()) {
+        wakeMask = QS_SENDMESSAGE;
+        flags = 0;
+      }
       continue;
     }
     if (woken == WAIT_FAILED) // a handle the wait refuses: wait without answering

@@ -98,7 +98,7 @@ protected:
   const std::wstring kClasses = L"SOFTWARE\\Classes\\izsystest";
   const std::wstring received_ = folder_ / L"url.txt";
   const std::wstring again_ = folder_ / L"again.txt";
-  TComApartment apartment_; // as the program has
+  TComApartment apartment_; // as the program enters one at its first COM use
 };
 
 struct TUrlCase {

@@ -65,6 +65,35 @@ TEST(TWorkerThreadsTest, TheWindowAnswersASentMessageWhileASlowWriteRuns) {
   EXPECT_EQ(ReadBytes(path), "bytes");
 }
 
+TEST(TWorkerThreadsTest, AQuitLeftForTheOuterLoopNeitherSpinsTheWaitNorSilencesTheWindow) {
+  const HWND window =
+      CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(window);
+  PostQuitMessage(3); // from outside, during the run
+  const TUniqueKernelHandle answered = NewEvent();
+  bool sendAnswered = false;
+  std::thread asker([&] {
+    Sleep(200);
+    DWORD_PTR result = 0;
+    sendAnswered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &result) != 0;
+    SetEvent(answered.Get());
+  });
+  const TJob untilAnswered = [&] { WaitForSingleObject(answered.Get(), 2 * kPatienceMs); };
+  int wakes = 0;
+  TWin32SystemServices().RunOnWorkers(std::span(&untilAnswered, 1), [&] {
+    ++wakes;
+    ProcessPendingMessages();
+  });
+  asker.join();
+  DestroyWindow(window);
+  MSG quit{};
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+      << "the quit is left for the outer loop";
+  EXPECT_EQ(quit.wParam, 3u);
+  EXPECT_TRUE(sendAnswered);
+  EXPECT_LT(wakes, 20) << "the wait woke for the same quit again and again";
+}
+
 TEST(TWorkerThreadsTest, JobsRunAtOnce) {
   // Each job waits for the other: one after the other, neither would end.
   const TUniqueKernelHandle started[2] = {NewEvent(), NewEvent()};
