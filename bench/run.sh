@@ -345,16 +345,15 @@ kb() { calc '%.0f KB' "$1 / 1000"; }
 label() { if [ "$1" = sample ]; then echo sample; else echo "256 MiB"; fi; }
 label_word() { label "$1" | tr -d ' '; }
 
-# One value per program and payload, named like the results' files: start_<payload>_<program> and so on.
-for payload in $payloads; do
-  for program in $programs; do
-    eval "start_${payload}_$program=\$(field answering_ms \"\$results/$payload.$program.start\")"
-    eval "e2e_${payload}_$program=\$(field end_to_end_ms \"\$results/$payload.$program.e2e\")"
-    eval "unanswered_${payload}_$program=\$(largest longest_writing_ms \"\$results/$payload.$program.e2e\")"
-    eval "peak_${payload}_$program=\$(field peak_working_set \"\$results/$payload.$program.e2e\")"
-  done
-done
-value() { eval "echo \"\$${1}_${2}_$3\""; }
+# value KIND PAYLOAD PROGRAM: the program's figure of that kind with that payload, from its results.
+value() {
+  case $1 in
+  start) field answering_ms "$results/$2.$3.start" ;;
+  e2e) field end_to_end_ms "$results/$2.$3.e2e" ;;
+  unanswered) largest longest_writing_ms "$results/$2.$3.e2e" ;;
+  peak) field peak_working_set "$results/$2.$3.e2e" ;;
+  esac
+}
 floor_ms=$(field answering_ms "$results/floor.start")
 floor_peak=$(field peak_working_set "$results/floor.start")
 rest64=$(($(stat -c %s "$app") - $(payload_bytes "$app")))
@@ -421,18 +420,18 @@ for payload in $payloads; do
       "$(value start $payload $flavour)" ms
   done
 done
-goal start-up-vs-empty-window "$(calc '%.4f' "$start_sample_ours / $floor_ms")" '<=' 1.3 ratio
+goal start-up-vs-empty-window "$(calc '%.4f' "$(value start sample ours) / $floor_ms")" '<=' 1.3 ratio
 for payload in $payloads; do
   for flavour in lzma stored; do
     goal "end-to-end-$(label_word $payload)-vs-peer-$flavour" "$(value e2e $payload ours)" '<=' \
       "$(value e2e $payload $flavour)" ms
   done
 done
-goal unanswered-writing-256MiB "$unanswered_large_ours" '<=' 50 ms
+goal unanswered-writing-256MiB "$(value unanswered large ours)" '<=' 50 ms
 # Memory flat in the payload: the 256 MiB run's peak working set above the sample run's (medians of
 # the end-to-end runs) by at most 1% of what the payload grew; a copy through the mapped image grows by
 # all of it. Not a fixed figure: the sample run's own peak moves by 2 to 3 MiB between runs.
-goal memory-flat "$(calc '%.0f' "$peak_large_ours - $peak_sample_ours")" '<=' \
+goal memory-flat "$(calc '%.0f' "$(value peak large ours) - $(value peak sample ours)")" '<=' \
   "$(calc '%.0f' "($(payload_bytes "$app_large") - $(payload_bytes "$app")) / 100")" mib
 goal size-win64 "$rest64" '<=' 300000 kb
 goal size-win32 "$rest32" '<=' 300000 kb

@@ -6,6 +6,14 @@
 
 #include "payload_copy.h"
 
+namespace {
+// What the job threw on its worker thread; null when it succeeded.
+std::exception_ptr RunOnWorker(TSystemServices &system, const TJob &job,
+                               const std::function<void()> &onInput) {
+  return system.RunOnWorkers(std::span(&job, 1), onInput)[0];
+}
+} // namespace
+
 void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices &system,
                          const std::function<void()> &onInput) {
   std::exception_ptr failure; // of the first file that cannot get as far as its flush
@@ -26,7 +34,7 @@ void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices 
     for (; copied < outputs.size(); ++copied)
       CopyPayload(*payloads[copied], *outputs[copied]);
   };
-  if (const std::exception_ptr copyFailure = system.RunOnWorkers(std::span(&copyAll, 1), onInput)[0]) {
+  if (const std::exception_ptr copyFailure = RunOnWorker(system, copyAll, onInput)) {
     failure = copyFailure;
     outputs.resize(copied); // the failed file and those after it go with their temporary files
   }
@@ -44,7 +52,7 @@ void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices 
       outputs[i]->PutInPlace();
     }
   };
-  if (const std::exception_ptr placeFailure = system.RunOnWorkers(std::span(&placeAll, 1), onInput)[0])
+  if (const std::exception_ptr placeFailure = RunOnWorker(system, placeAll, onInput))
     std::rethrow_exception(placeFailure);
   if (failure)
     std::rethrow_exception(failure);
