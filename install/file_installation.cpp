@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "failure.h"
 #include "payload_copy.h"
 
 namespace {
@@ -12,6 +13,20 @@ std::exception_ptr RunOnWorker(TSystemServices &system, const TJob &job,
                                const std::function<void()> &onInput) {
   return system.RunOnWorkers(std::span(&job, 1), onInput)[0];
 }
+
+// The first copied file whose bytes are not the ones the build recorded, or null.
+const TFileToInstall *FirstDamaged(std::span<const TFileToInstall> files, std::span<const TDigest> digests,
+                                   TSystemServices &system) {
+  for (std::size_t i = 0; i < digests.size(); ++i)
+    if (system.RecordedDigest(files[i].resourceName) != digests[i])
+      return &files[i];
+  return nullptr;
+}
+
+EFailure DamagedInstaller(const TFileToInstall &file) {
+  return EFailure(L"The installer is damaged: its copy of \"" + file.fileName +
+                  L"\" is not the package's file. Please download the installer again.");
+}
 } // namespace
 
 void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices &system,
@@ -19,7 +34,9 @@ void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices 
   std::exception_ptr failure; // of the first file that cannot get as far as its flush
   std::vector<std::unique_ptr<TPayload>> payloads;
   std::vector<std::unique_ptr<TOutputFile>> outputs;
+  std::unique_ptr<THasher> hasher;
   try { // quick steps, on this thread
+    hasher = system.StartHashing();
     for (const TFileToInstall &file : files) {
       payloads.push_back(system.OpenPayload(file.resourceName));
       outputs.push_back(system.CreateOutputFile(file.destination));
@@ -29,14 +46,21 @@ void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices 
   }
 
   // One worker copies the files one after the other: the disk gains nothing from more.
-  std::size_t copied = 0;
+  std::vector<TDigest> digests; // of what each copied file's temporary file holds
   const TJob copyAll = [&] {
-    for (; copied < outputs.size(); ++copied)
-      CopyPayload(*payloads[copied], *outputs[copied]);
+    while (digests.size() < outputs.size())
+      digests.push_back(CopyPayload(*payloads[digests.size()], *outputs[digests.size()], *hasher));
   };
   if (const std::exception_ptr copyFailure = RunOnWorker(system, copyAll, onInput)) {
     failure = copyFailure;
-    outputs.resize(copied); // the failed file and those after it go with their temporary files
+    outputs.resize(digests.size()); // the failed file and those after it go with their temporary files
+  }
+  hasher.reset();
+
+  // Every file that may be put in place is checked before the first one replaces anything.
+  if (const TFileToInstall *damaged = FirstDamaged(files, digests, system)) {
+    outputs.clear(); // and with them every temporary file
+    throw DamagedInstaller(*damaged);
   }
 
   std::vector<TJob> flushes;

@@ -6,17 +6,20 @@
 
 #include "system_services.h"
 
-// A catalogue file: the resource that holds its bytes and the path it goes to.
+// A catalogue file: its name, the resource that holds its bytes and the path it goes to.
 struct TFileToInstall {
+  std::wstring fileName;
   std::wstring resourceName;
   std::wstring destination;
 };
 
 // Puts the files in place in their order, each one's bytes on the disk before it replaces its
-// destination. Every file goes to its temporary file first, then all of them are flushed at once
-// (concurrent flushes share the disk's journal commits), then each is moved over its destination
-// in order. When file k fails at any step, files before k are put in place, those from k on are
-// not and leave no temporary file, and k's EFailure propagates. Copies, flushes and moves run on
-// worker threads; onInput answers the window meanwhile.
+// destination. Every file goes to its temporary file first, hashed on the way, then all of them
+// are flushed at once (concurrent flushes share the disk's journal commits), then each is moved
+// over its destination in order. When file k fails at any step, files before k are put in place,
+// those from k on are not and leave no temporary file, and k's EFailure propagates. A file whose
+// bytes differ from what the build recorded fails before anything is replaced, so then no file is
+// put in place at all: a damaged or swapped installer changes nothing. Copies, flushes and moves
+// run on worker threads; onInput answers the window meanwhile.
 void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices &system,
                          const std::function<void()> &onInput);

@@ -20,8 +20,8 @@ std::vector<TFileToInstall> FilesToInstall(const TInstallForm &form, const std::
   const int count = form.FilesList.Count();
   for (int i = 0; i < count; ++i) {
     const TPayloadEntry entry = PayloadEntryFor(form.FilesList.Item(i));
-    files.push_back(
-        {entry.resourceName, ResolveTarget(entry.fileName, form.CestaEdit.Text(), documentsFolder)});
+    files.push_back({entry.fileName, entry.resourceName,
+                     ResolveTarget(entry.fileName, form.CestaEdit.Text(), documentsFolder)});
   }
   return files;
 }

@@ -1,8 +1,12 @@
-# cmake -DRC_FILE=payload.rc -DSUMMARY_FILE=out.txt -DSTANDIN_DIR=folder -P payload_summary.cmake
+# cmake -DRC_FILE=payload.rc -DSUMMARY_FILE=out.txt -DDIGESTS_FILE=digests.txt -DSTANDIN_DIR=folder
+#       -P payload_summary.cmake
 # Prints, and keeps in SUMMARY_FILE, what the resource script embeds: file, resource name, size, SHA-256.
 # Files from STANDIN_DIR, the project's stand-ins, are marked: an installer with them is no release.
+# DIGESTS_FILE gets the table that the installer carries and checks every file it writes against:
+# "<resource name> <SHA-256>" a line.
 file(STRINGS ${RC_FILE} rows REGEX "^[^ ]+ RCDATA \".*\"$")
 set(summary "Payload (${RC_FILE}):\n")
+set(digests "")
 foreach(row IN LISTS rows)
   string(REGEX MATCH "^([^ ]+) RCDATA \"(.*)\"$" _ "${row}")
   set(resource_name ${CMAKE_MATCH_1})
@@ -17,10 +21,14 @@ foreach(row IN LISTS rows)
     set(has_standins TRUE)
   endif()
   string(APPEND summary "  ${file_name} -> ${resource_name}, ${size} bytes, SHA-256 ${sha256}${mark}\n")
+  string(APPEND digests "${resource_name} ${sha256}\n")
   string(APPEND summary "    from ${file_path}\n")
 endforeach()
 if(has_standins)
   string(APPEND summary "Stand-ins embedded: this installer is for tests and the demo only (see PAYLOAD_DIR).\n")
 endif()
+string(APPEND summary "The installer carries these SHA-256 digests and checks every file it writes against its own\n"
+  "before it replaces anything; a file that differs stops the install as damaged.\n")
 file(WRITE ${SUMMARY_FILE} "${summary}")
+file(WRITE ${DIGESTS_FILE} "${digests}")
 message("${summary}")

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,6 +47,20 @@ public:
   virtual void PutInPlace() = 0;
 };
 
+// A SHA-256 digest.
+using TDigest = std::array<std::byte, 32>;
+
+// SHA-256 of the bytes added, in order. It may hash on a thread of its own while the caller goes on
+// with the next bytes; Add and Digest are called from one thread at a time.
+class THasher {
+public:
+  virtual ~THasher() = default;
+  virtual void Add(std::span<const std::byte> bytes) = 0;
+  // The digest of the bytes added since the last digest; the next bytes start a new one. Throws
+  // EFailure.
+  virtual TDigest Digest() = 0;
+};
+
 // A piece of work for a worker thread.
 using TJob = std::function<void()>;
 
@@ -66,6 +82,13 @@ public:
   // The raw-data resource of the given name, compared without regard to case.
   // Throws EFailure "Resource "<name>" not found".
   virtual std::unique_ptr<TPayload> OpenPayload(const std::wstring &resourceName) = 0;
+
+  // The SHA-256 that the build recorded for the resource, read from the running image, which no
+  // one can change while it runs; nothing when the image records none.
+  virtual std::optional<TDigest> RecordedDigest(const std::wstring &resourceName) = 0;
+
+  // A SHA-256 hasher of the system's. Throws EFailure.
+  virtual std::unique_ptr<THasher> StartHashing() = 0;
 
   // Starts writing the file at path, replacing an existing one; creates no folder.
   virtual std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path) = 0;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "digest_table.h"
 #include "failure.h"
+#include "program_resources.h"
 #include "win32_error_text.h"
 #include "win32_handles.h"
 
@@ -102,4 +104,14 @@ std::unique_ptr<TPayload> OpenPayloadResource(const std::wstring &name) {
   if (*offset + size > static_cast<std::uint64_t>(fileSize.QuadPart))
     FailRead(name, ERROR_BAD_EXE_FORMAT);
   return std::make_unique<TWin32Payload>(name, std::move(file), *offset, size);
+}
+
+std::optional<TDigest> RecordedPayloadDigest(const std::wstring &name) {
+  const HMODULE exe = GetModuleHandleW(nullptr);
+  const HRSRC resource = FindResourceW(exe, MAKEINTRESOURCEW(IDR_PAYLOAD_DIGESTS), RT_RCDATA);
+  const HGLOBAL loaded = resource ? LoadResource(exe, resource) : nullptr;
+  const auto *table = static_cast<const char *>(loaded ? LockResource(loaded) : nullptr);
+  if (!table)
+    return std::nullopt;
+  return DigestInTable(std::string_view(table, SizeofResource(exe, resource)), name);
 }

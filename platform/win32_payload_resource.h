@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "system_services.h"
@@ -11,3 +12,8 @@
 // Throws EFailure "Resource "<name>" not found", or "Unable to read resource "<name>": <reason>"
 // when the exe file cannot give it.
 std::unique_ptr<TPayload> OpenPayloadResource(const std::wstring &name);
+
+// The SHA-256 that the build recorded for the named payload resource, from the table resource
+// IDR_PAYLOAD_DIGESTS of the running image: the mapped image cannot change while the program runs,
+// unlike the exe file that the payload's bytes are read from. Nothing when it records none.
+std::optional<TDigest> RecordedPayloadDigest(const std::wstring &name);

@@ -13,6 +13,7 @@
 #include "win32_output_file.h"
 #include "win32_payload_resource.h"
 #include "win32_registry_key.h"
+#include "win32_sha256.h"
 #include "win32_worker_threads.h"
 
 namespace {
@@ -66,6 +67,12 @@ bool TWin32SystemServices::DirectoryExists(const std::wstring &path) {
 std::unique_ptr<TPayload> TWin32SystemServices::OpenPayload(const std::wstring &resourceName) {
   return OpenPayloadResource(resourceName);
 }
+
+std::optional<TDigest> TWin32SystemServices::RecordedDigest(const std::wstring &resourceName) {
+  return RecordedPayloadDigest(resourceName);
+}
+
+std::unique_ptr<THasher> TWin32SystemServices::StartHashing() { return StartSystemSha256(); }
 
 std::unique_ptr<TOutputFile> TWin32SystemServices::CreateOutputFile(const std::wstring &path) {
   return CreateWin32OutputFile(path);

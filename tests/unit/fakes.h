@@ -4,6 +4,7 @@
 // logic asked of them.
 
 #include <algorithm>
+#include <cstdint>
 #include <cwctype>
 #include <exception>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "failure.h"
@@ -24,6 +26,18 @@ inline TBytes BytesOf(const std::string &text) {
   for (char c : text)
     bytes.push_back(static_cast<std::byte>(c));
   return bytes;
+}
+
+// A stand-in for SHA-256: order-sensitive, so a changed, missing or moved byte shows.
+inline TDigest FakeDigestOf(std::span<const std::byte> bytes) {
+  TDigest digest{};
+  std::uint32_t state = 2166136261u;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    state = (state ^ static_cast<std::uint32_t>(bytes[i])) * 16777619u;
+    digest[i % digest.size()] ^= static_cast<std::byte>(state >> 24);
+  }
+  digest[0] ^= static_cast<std::byte>(bytes.size());
+  return digest;
 }
 
 class TFakeTextField : public TTextField {
@@ -63,6 +77,9 @@ public:
   std::vector<std::wstring> placed; // the files put in place, in order
   // Destinations whose file fails at that step.
   std::set<std::wstring> failCreate, failWrite, failFlush, failPlace;
+  // Resources whose recorded digest is not that of their bytes, as in a damaged installer.
+  std::set<std::wstring> damaged;
+  int digestsChecked = 0;
   bool committing = false; // a file is going to the disk
   int openKeys = 0;
   int openFiles = 0;       // output files alive: each one a temporary file on a real disk
@@ -91,6 +108,17 @@ public:
       throw EFailure(L"Resource \"" + resourceName + L"\" not found");
     return std::make_unique<TResource>(found->second);
   }
+  std::optional<TDigest> RecordedDigest(const std::wstring &resourceName) override {
+    ++digestsChecked;
+    const auto found = payloads.find(resourceName);
+    if (found == payloads.end())
+      return std::nullopt;
+    TDigest digest = FakeDigestOf(found->second);
+    if (damaged.contains(resourceName))
+      digest[5] ^= std::byte{1};
+    return digest;
+  }
+  std::unique_ptr<THasher> StartHashing() override { return std::make_unique<THashing>(); }
   std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path) override {
     const std::wstring folder = path.substr(0, path.rfind(L'\\'));
     if (!directories.contains(folder))
@@ -156,6 +184,18 @@ private:
 
   private:
     const TBytes &bytes_;
+  };
+
+  // Keeps what it is given, so the digest is of exactly the bytes added.
+  class THashing : public THasher {
+  public:
+    void Add(std::span<const std::byte> bytes) override {
+      bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    }
+    TDigest Digest() override { return FakeDigestOf(std::exchange(bytes_, {})); }
+
+  private:
+    TBytes bytes_;
   };
 
   class TFile : public TOutputFile {

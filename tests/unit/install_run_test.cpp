@@ -14,6 +14,10 @@ const std::wstring kGame = L"D:\\Games\\NHL 09";
 const std::wstring kDocs = L"C:\\Users\\u\\Documents\\";
 const std::wstring kUrl = L"https://example.org/ZarnikAddons";
 
+// The catalogue's resource names, in order.
+const wchar_t *const kResources[] = {L"ADDON_INSTALLER23", L"BHIMPORT23", L"DB",     L"EXHIBITION",
+                                     L"EXHIBITION.EXHA",   L"GENBHNHL",   L"GFXPAK", L"IMPBIG"};
+
 std::vector<std::wstring> Catalogue() {
   return {kForm1Layout.catalogue.begin(), kForm1Layout.catalogue.end()};
 }
@@ -23,8 +27,7 @@ protected:
   InstallRunTest() {
     system.directories = {kGame, kGame + L"\\db", kDocs + L"\\NHL09"};
     system.documents = kDocs;
-    for (const auto &name : {L"ADDON_INSTALLER23", L"BHIMPORT23", L"DB", L"EXHIBITION", L"EXHIBITION.EXHA",
-                             L"GENBHNHL", L"GFXPAK", L"IMPBIG"})
+    for (const wchar_t *name : kResources)
       system.payloads[name] = BytesOf("payload of " + std::string(name, name + std::wcslen(name)));
   }
 
@@ -146,10 +149,6 @@ TEST_F(InstallRunTest, TheFirstFailureEndsTheRunAndKeepsWhatWasWritten) {
   }
 }
 
-// The catalogue's resource names, in order.
-const wchar_t *const kResources[] = {L"ADDON_INSTALLER23", L"BHIMPORT23", L"DB",     L"EXHIBITION",
-                                     L"EXHIBITION.EXHA",   L"GENBHNHL",   L"GFXPAK", L"IMPBIG"};
-
 enum class TStep { kResource, kCreate, kWrite, kFlush, kRename };
 
 struct TStepCase {
@@ -214,6 +213,54 @@ TEST_F(InstallRunTest, AFailureAtAnyStepOfFileKLeavesExactlyTheFilesBeforeItInPl
           << where << ": the run went on after the failure";
     }
   }
+}
+
+TEST_F(InstallRunTest, AFileWhoseBytesAreNotTheRecordedOnesReplacesNoFileAtAll) {
+  const wchar_t *const names[] = {L"addon_installer23.bat", L"db.viv", L"IMPBIG.EXE"};
+  const std::size_t files[] = {0, 2, 7};
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    const std::size_t k = files[i];
+    TFakeSystem broken = system;
+    broken.damaged.insert(kResources[k]);
+    TFakeWindows quiet;
+    const std::string where = "damaged file " + std::to_string(k + 1);
+    try {
+      RunInstall({cestaEdit, filesList, startEdit, &owner}, broken, quiet, kUrl);
+      ADD_FAILURE() << where << ": no failure";
+    } catch (const EFailure &failure) {
+      EXPECT_EQ(failure.Message(), L"The installer is damaged: its copy of \"" + std::wstring(names[i]) +
+                                       L"\" is not the package's file. Please download the installer again.")
+          << where;
+    }
+    EXPECT_THAT(broken.placed, IsEmpty())
+        << where << ": files before it passed their checks, yet none may go";
+    EXPECT_EQ(broken.openFiles, 0) << where << ": a temporary file left";
+    EXPECT_THAT(quiet.messages, IsEmpty()) << where;
+    EXPECT_EQ(std::count_if(broken.calls.begin(), broken.calls.end(),
+                            [](const std::wstring &call) {
+                              return call.starts_with(L"shell open") || call.starts_with(L"open url");
+                            }),
+              0)
+        << where << ": the script or the page after a damaged install";
+  }
+}
+
+TEST_F(InstallRunTest, EveryPlacedFileWasCheckedAndADamagedFileBeforeAnotherFailureWins) {
+  // Healthy run: all eight checked.
+  Run();
+  EXPECT_EQ(system.digestsChecked, 8);
+
+  // File 2 damaged, file 6 cannot be created: the damage is reported and nothing is replaced.
+  const std::vector<std::wstring> destinations = Destinations();
+  TFakeSystem broken = system;
+  broken.files.clear();
+  broken.placed.clear();
+  broken.damaged.insert(L"BHIMPORT23");
+  broken.failCreate.insert(destinations[5]);
+  TFakeWindows quiet;
+  EXPECT_THROW(RunInstall({cestaEdit, filesList, startEdit, &owner}, broken, quiet, kUrl), EFailure);
+  EXPECT_THAT(broken.placed, IsEmpty());
+  EXPECT_EQ(broken.openFiles, 0);
 }
 
 TEST_F(InstallRunTest, TheFirstFileToFailInCatalogueOrderIsTheOneReported) {

@@ -38,12 +38,16 @@ TEST_P(TPayloadCopyTest, GivesTheMappedBytesExactly) {
   ASSERT_GE(expected.size(), GetParam().minimumSize);
   const std::wstring path = folder_ / L"copy.bin";
   const auto file = system_.CreateOutputFile(path);
-  CopyPayload(*system_.OpenPayload(GetParam().name), *file);
+  const TDigest digest = CopyPayload(*system_.OpenPayload(GetParam().name), *file, *system_.StartHashing());
   file->Flush();
   file->PutInPlace();
   const std::string copied = ReadBytes(path);
   EXPECT_EQ(copied.size(), expected.size());
   EXPECT_TRUE(copied == expected) << "the copy differs"; // a megabyte is no message
+  // Hashed in pieces as it went, the digest is that of the whole.
+  const auto whole = system_.StartHashing();
+  whole->Add(std::as_bytes(std::span(expected)));
+  EXPECT_EQ(digest, whole->Digest());
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, TPayloadCopyTest,
@@ -78,8 +82,12 @@ TEST(TPayloadMemoryTest, CopyingLeavesTheResourceOutOfTheWorkingSet) {
   TWin32SystemServices system;
   const auto payload = system.OpenPayload(L"LARGE");
   const auto file = system.CreateOutputFile(folder / L"copy.bin");
+  // The system's hashing code is loaded by its first use: that is no part of the payload.
+  const auto hasher = system.StartHashing();
+  hasher->Add(std::as_bytes(std::span("warm")));
+  hasher->Digest();
   const SIZE_T before = WorkingSet();
-  CopyPayload(*payload, *file);
+  CopyPayload(*payload, *file, *hasher);
   const SIZE_T copied = WorkingSet();
   // What reading the mapped resource would have cost; it also shows that the measure sees it.
   const std::string mapped = MappedBytes(L"LARGE");
