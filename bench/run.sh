@@ -39,6 +39,8 @@ fi
 build64=${BENCH_BUILD_WIN64:-build/bench-win64}
 build32=${BENCH_BUILD_WIN32:-build/bench-win32}
 build_large=build/bench-large
+# The same, with the digest check compiled out: what the check costs.
+build_unchecked=build/bench-large-unchecked
 large_payload=$root/build/bench-payload-large
 large_bytes=268435456
 work=$root/build/bench-work
@@ -119,6 +121,9 @@ if [ "$mode" = full ]; then
   build "$build_large" InstallZarnik
   large_link_s=$(seconds_since "$t")
   app_large=$root/$build_large/app/InstallZarnik.exe
+  configure "$build_unchecked" win64 -DPAYLOAD_DIR="$large_payload" -DBENCH_WITHOUT_DIGEST_CHECK=ON
+  build "$build_unchecked" InstallZarnik
+  app_unchecked=$root/$build_unchecked/app/InstallZarnik.exe
 fi
 
 # Windows paths ---------------------------------------------------------------------------------------
@@ -317,6 +322,7 @@ for payload in $payloads; do
   i=0
   while [ "$i" -lt "$install_runs" ]; do
     end_to_end "$payload.ours" "$(program_exe ours $payload)" "$MAIN_CAPTION" "$OK_ID" 0
+    [ "$payload" = large ] && end_to_end large.unchecked "$app_unchecked" "$MAIN_CAPTION" "$OK_ID" 0
     for flavour in lzma stored; do
       end_to_end "$payload.$flavour" "$(program_exe $flavour $payload)" "$PEER_CAPTION" "$PEER_BUTTON_ID" \
         "$PEER_BUTTON_ID"
@@ -375,6 +381,7 @@ done
 for payload in $payloads; do
   measure_row "end to end" e2e "$payload" ms "$(ms "$(field flushed_copy_ms "$results/$payload.copy")")"
 done
+[ "$mode" = full ] && row "end to end, 256 MiB, digest check off" "$(ms "$(value e2e large unchecked)")" "" "" ""
 for payload in $payloads; do
   row "plain copy, $(label $payload)" "" "" "" "$(ms "$(field copy_ms "$results/$payload.copy")")"
 done
@@ -399,6 +406,7 @@ if [ "$mode" = short ]; then
   exit 0
 fi
 
+echo "Digest check: $(ms "$(calc '%.1f' "$(value e2e large ours) - $(value e2e large unchecked)")") of the 256 MiB end to end (with it against without)"
 echo "Large build: resource compile ${large_rc_s} s, link ${large_link_s} s"
 echo "Machine: $(nproc) cores, $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $("$W" --version)"
 echo

@@ -68,11 +68,26 @@ std::unique_ptr<TPayload> TWin32SystemServices::OpenPayload(const std::wstring &
   return OpenPayloadResource(resourceName);
 }
 
+#ifndef BENCH_WITHOUT_DIGEST_CHECK
 std::optional<TDigest> TWin32SystemServices::RecordedDigest(const std::wstring &resourceName) {
   return RecordedPayloadDigest(resourceName);
 }
 
 std::unique_ptr<THasher> TWin32SystemServices::StartHashing() { return StartSystemSha256(); }
+#else
+// Every file passes, and no byte is hashed: what the install costs without its check.
+namespace {
+class TNoHashing final : public THasher {
+public:
+  void Add(std::span<const std::byte>) override {}
+  TDigest Digest() override { return {}; }
+};
+} // namespace
+
+std::optional<TDigest> TWin32SystemServices::RecordedDigest(const std::wstring &) { return TDigest{}; }
+
+std::unique_ptr<THasher> TWin32SystemServices::StartHashing() { return std::make_unique<TNoHashing>(); }
+#endif
 
 std::unique_ptr<TOutputFile> TWin32SystemServices::CreateOutputFile(const std::wstring &path) {
   return CreateWin32OutputFile(path);
