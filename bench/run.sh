@@ -12,8 +12,9 @@
 # package maker ships) and uncompressed. The floors: bench/floor (one empty window) for start-up and
 # memory; the system's copy (CopyFileW) of the same files, plain and with each file flushed (the
 # installer writes durably, the peer does not) for end to end.
-# Full mode also builds a large payload (db.viv of 256 MiB random bytes) in build/bench-large and
-# repeats each measurement, taking medians. --short (CI) uses the sample payload only, measures each
+# Full mode also builds the payload at the real package's size (the stand-ins grown to the
+# catalogue's sizes, about 3.5 MB) in build/bench-package and a large payload (db.viv of 256 MiB
+# random bytes) in build/bench-large, and repeats each measurement, taking medians. --short (CI) uses the sample payload only, measures each
 # figure once and fails only when a run breaks, never on a figure.
 # Build folders: BENCH_BUILD_WIN64 (build/bench-win64), BENCH_BUILD_WIN32 (build/bench-win32); the peer
 # in build/bench-peer, rebuilt only when its script, its payload's bytes or makensis change.
@@ -33,11 +34,13 @@ esac
 if [ "$mode" = short ]; then
   start_runs=1 install_runs=1
 else
-  start_runs=10 install_runs=3
+  start_runs=10 install_runs=5
 fi
 
 build64=${BENCH_BUILD_WIN64:-build/bench-win64}
 build32=${BENCH_BUILD_WIN32:-build/bench-win32}
+build_package=build/bench-package
+package_payload=$root/build/bench-payload-package
 build_large=build/bench-large
 # The same, with the digest check compiled out: what the check costs.
 build_unchecked=build/bench-large-unchecked
@@ -101,7 +104,33 @@ floor=$root/$build64/bench/floor/Floor.exe
 probe=$root/$build64/bench/probe/probe.exe
 driver=$root/$build64/tests/e2e/driver/driver.exe
 
+# grow FILE SIZE: FILE lengthened to SIZE bytes with the same pseudo-random bytes at every run (a
+# console tool runs as before: the loader ignores bytes after its image). A longer file stays as it is.
+grow() {
+  missing=$(($2 - $(stat -c %s "$1")))
+  [ "$missing" -gt 0 ] || return 0
+  openssl enc -aes-128-ctr -nosalt -K 5a41524e494b2d62656e63682d2d2d31 -iv 0 </dev/zero 2>/dev/null |
+    head -c "$missing" >>"$1"
+}
+
 if [ "$mode" = full ]; then
+  # The stand-ins at the catalogue's sizes: what players install. The scripts are the project's own, and
+  # the stand-in tools of 183 KB stay longer than the real genbhnhl.exe and IMPBIG.EXE.
+  rm -rf "$package_payload"
+  mkdir -p "$package_payload"
+  cp payload/standins/db.viv payload/standins/exhibition.exh payload/standins/exhibition.exha.tdb \
+    "$build64"/payload/standins/genbhnhl.exe "$build64"/payload/standins/gfxpak.exe \
+    "$build64"/payload/standins/IMPBIG.EXE "$package_payload/"
+  grow "$package_payload/db.viv" 2015562
+  grow "$package_payload/exhibition.exh" 959384
+  grow "$package_payload/exhibition.exha.tdb" 25324
+  grow "$package_payload/genbhnhl.exe" 40960
+  grow "$package_payload/gfxpak.exe" 339968
+  grow "$package_payload/IMPBIG.EXE" 77824
+  configure "$build_package" win64 -DPAYLOAD_DIR="$package_payload"
+  build "$build_package" InstallZarnik
+  app_package=$root/$build_package/app/InstallZarnik.exe
+
   # The stand-ins of the sample payload, with db.viv replaced by 256 MiB of random bytes (made once).
   mkdir -p "$large_payload"
   cp payload/standins/exhibition.exh payload/standins/exhibition.exha.tdb "$large_payload/"
@@ -194,7 +223,10 @@ peer_rest() {
 mkdir -p "$peer_dir"
 say "building the peer"
 peer_build sample "$build64"
-[ "$mode" = full ] && peer_build large "$build_large"
+if [ "$mode" = full ]; then
+  peer_build package "$build_package"
+  peer_build large "$build_large"
+fi
 
 # Measurements under Wine -----------------------------------------------------------------------------
 
@@ -283,12 +315,18 @@ EOF2
 }
 
 payloads=sample
-[ "$mode" = full ] && payloads="sample large"
+[ "$mode" = full ] && payloads="package sample large"
 programs="ours lzma stored"
 # program_exe PROGRAM PAYLOAD
 program_exe() {
   case $1 in
-  ours) if [ "$2" = sample ]; then echo "$app"; else echo "$app_large"; fi ;;
+  ours)
+    case $2 in
+    package) echo "$app_package" ;;
+    sample) echo "$app" ;;
+    large) echo "$app_large" ;;
+    esac
+    ;;
   *) echo "$peer_dir/$2-$1.exe" ;;
   esac
 }
@@ -316,7 +354,11 @@ while [ "$i" -lt "$start_runs" ]; do
 done
 
 for payload in $payloads; do
-  if [ "$payload" = sample ]; then folder=$build64; else folder=$build_large; fi
+  case $payload in
+  package) folder=$build_package ;;
+  sample) folder=$build64 ;;
+  large) folder=$build_large ;;
+  esac
   last_file_bytes=$(stat -L -c %s "$(payload_files "$folder" | grep '/IMPBIG\.EXE$')")
   say "end to end, $payload payload: $install_runs run(s) of each program and of the copy floor"
   i=0
@@ -348,8 +390,14 @@ row() { printf '%-44s %12s %12s %12s %12s\n' "$@"; }
 ms() { calc '%.0f ms' "$1"; }
 mib() { calc '%.1f MiB' "$1 / 1048576"; }
 kb() { calc '%.0f KB' "$1 / 1000"; }
-label() { if [ "$1" = sample ]; then echo sample; else echo "256 MiB"; fi; }
-label_word() { label "$1" | tr -d ' '; }
+label() {
+  case $1 in
+  package) echo "package size" ;;
+  sample) echo sample ;;
+  large) echo "256 MiB" ;;
+  esac
+}
+label_word() { if [ "$1" = large ]; then echo 256MiB; else echo "$1"; fi; }
 
 # value KIND PAYLOAD PROGRAM: the program's figure of that kind with that payload, from its results.
 value() {
@@ -428,14 +476,19 @@ for payload in $payloads; do
       "$(value start $payload $flavour)" ms
   done
 done
-goal start-up-vs-empty-window "$(calc '%.4f' "$(value start sample ours) / $floor_ms")" '<=' 1.3 ratio
+for payload in $payloads; do
+  goal "start-up-$(label_word $payload)-vs-empty-window" "$(calc '%.4f' "$(value start $payload ours) / $floor_ms")" \
+    '<=' 1.3 ratio
+done
 for payload in $payloads; do
   for flavour in lzma stored; do
     goal "end-to-end-$(label_word $payload)-vs-peer-$flavour" "$(value e2e $payload ours)" '<=' \
       "$(value e2e $payload $flavour)" ms
   done
 done
-goal unanswered-writing-256MiB "$(value unanswered large ours)" '<=' 50 ms
+for payload in $payloads; do
+  goal "unanswered-writing-$(label_word $payload)" "$(value unanswered $payload ours)" '<=' 50 ms
+done
 # Memory flat in the payload: the 256 MiB run's peak working set above the sample run's (medians of
 # the end-to-end runs) by at most 1% of what the payload grew; a copy through the mapped image grows by
 # all of it. Not a fixed figure: the sample run's own peak moves by 2 to 3 MiB between runs.

@@ -8,12 +8,6 @@
 #include "payload_copy.h"
 
 namespace {
-// What the job threw on its worker thread; null when it succeeded.
-std::exception_ptr RunOnWorker(TSystemServices &system, const TJob &job,
-                               const std::function<void()> &onInput) {
-  return system.RunOnWorkers(std::span(&job, 1), onInput)[0];
-}
-
 // The first copied file whose bytes are not the ones the build recorded, or null.
 const TFileToInstall *FirstDamaged(std::span<const TFileToInstall> files, std::span<const TDigest> digests,
                                    TSystemServices &system) {

@@ -34,13 +34,17 @@ void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServic
   const std::wstring documentsFolder = system.DocumentsFolder();
   if (documentsFolder.empty()) // never a path relative to the current drive's root
     throw EFailure(L"Unable to find the Documents folder");
-  InstallFilesInOrder(FilesToInstall(form, documentsFolder), system,
-                      [&windows] { windows.ProcessMessages(); });
+  const std::function<void()> answerInput = [&windows] { windows.ProcessMessages(); };
+  InstallFilesInOrder(FilesToInstall(form, documentsFolder), system, answerInput);
   windows.ProcessMessages(); // what came during the last moves, before the folder is looked at again
   if (!CheckGameFolder(form, system, windows))
     return;
   system.ChangeCurrentDirectory(form.CestaEdit.Text());
-  system.ShellOpen(form.Handle, form.StartEdit.Text());
+  // The shell takes its time to start the script (tens of milliseconds, its COM objects loaded
+  // first): the window answers meanwhile.
+  const TJob startScript = [&] { system.ShellOpen(form.Handle, form.StartEdit.Text()); };
+  if (const std::exception_ptr failure = RunOnWorker(system, startScript, answerInput))
+    std::rethrow_exception(failure);
   windows.MessageDlg(form.Handle, L"Thank you", L"Thanks for Addons install - Zarnik Addons");
   system.OpenUrl(webPageUrl);
 }

@@ -102,9 +102,16 @@ public:
   // Makes the folder the process's current directory; throws EFailure with the system's reason.
   virtual void ChangeCurrentDirectory(const std::wstring &path) = 0;
 
-  // Asks the shell to open file with the default verb; returns at once, result not examined.
+  // Asks the shell to open file with the default verb; returns once the shell has started it, result
+  // not examined. May run on a worker thread: it enters a COM apartment of its own there.
   virtual void ShellOpen(TWindowHandle owner, const std::wstring &file) = 0;
 
   // Opens the address in the default browser; returns at once, result not examined.
   virtual void OpenUrl(const std::wstring &url) = 0;
 };
+
+// Runs one job on a worker thread as RunOnWorkers does: what it threw, or null.
+inline std::exception_ptr RunOnWorker(TSystemServices &system, const TJob &job,
+                                      const std::function<void()> &onInput) {
+  return system.RunOnWorkers(std::span(&job, 1), onInput)[0];
+}

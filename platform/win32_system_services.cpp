@@ -105,9 +105,10 @@ void TWin32SystemServices::ChangeCurrentDirectory(const std::wstring &path) {
   throw EFailure(L"Unable to change directory to \"" + path + L"\": " + SystemErrorText(error));
 }
 
-// The shell may hand either of these to COM objects of its own.
+// The shell may hand either of these to COM objects of its own. ShellOpen runs on a worker
+// thread, which enters an apartment for the call: the window's thread enters its own at its first use.
 void TWin32SystemServices::ShellOpen(TWindowHandle owner, const std::wstring &file) {
-  EnsureComApartment();
+  const TComApartment apartment;
   ShellExecuteA(static_cast<HWND>(owner), nullptr, AnsiOf(file).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

@@ -86,6 +86,7 @@ public:
   int stepsOffWorker = 0;  // writes, flushes and moves run on the window's thread
   int placedUnflushed = 0; // files put in place before their bytes were on the disk
   int workerRuns = 0;
+  std::wstring shellOpenFailure; // what starting the script throws, if anything
 
   std::unique_ptr<TRegistryKey> OpenLocalMachineKey(const std::wstring &path) override {
     calls.push_back(L"open key " + path);
@@ -152,7 +153,12 @@ public:
     calls.push_back(L"cd " + path);
   }
   void ShellOpen(TWindowHandle, const std::wstring &file) override {
-    calls.push_back(L"shell open " + file + L" in " + currentDirectory);
+    calls.push_back(L"shell open " + file + L" in " + currentDirectory +
+                    (answerInput_ ? L" on a worker" : L" on the window's thread"));
+    if (answerInput_)
+      (*answerInput_)();
+    if (!shellOpenFailure.empty())
+      throw EFailure(shellOpenFailure);
   }
   void OpenUrl(const std::wstring &url) override { calls.push_back(L"open url " + url); }
 
@@ -256,6 +262,7 @@ class TFakeWindows : public TWindowServices {
 public:
   std::vector<TMessage> messages;
   std::function<void()> onProcessMessages = [] {};
+  std::function<void(const TMessage &)> onMessage = [](const TMessage &) {};
   std::optional<std::wstring> pickedFolder;
   std::vector<TWindowHandle> owners; // of every box and picker shown, in order
   int processMessagesCalls = 0;
@@ -264,6 +271,7 @@ public:
   void MessageDlg(TWindowHandle owner, const std::wstring &caption, const std::wstring &text) override {
     owners.push_back(owner);
     messages.push_back({caption, text});
+    onMessage(messages.back());
   }
   void ProcessMessages() override {
     ++processMessagesCalls;

@@ -69,7 +69,7 @@ TEST_F(InstallRunTest, WritesTheCatalogueInOrderThenLaunchesThanksAndOpensThePag
                           L"write " + kDocs + L"\\NHL09\\exhibition.exha.tdb",
                           L"write " + kGame + L"\\genbhnhl.exe", L"write " + kGame + L"\\gfxpak.exe",
                           L"write " + kGame + L"\\IMPBIG.EXE", L"cd " + kGame,
-                          L"shell open BHimport23.bat in " + kGame, L"open url " + kUrl));
+                          L"shell open BHimport23.bat in " + kGame + L" on a worker", L"open url " + kUrl));
   EXPECT_THAT(windows.messages,
               ElementsAre(TMessage{L"Thank you", L"Thanks for Addons install - Zarnik Addons"}));
   EXPECT_THAT(windows.owners, ElementsAre(&owner)) << "the box belongs to the main window";
@@ -80,6 +80,29 @@ TEST_F(InstallRunTest, WritesTheCatalogueInOrderThenLaunchesThanksAndOpensThePag
   EXPECT_EQ(system.stepsOffWorker, 0) << "the window's thread wrote, flushed or moved a file";
   EXPECT_EQ(system.placedUnflushed, 0);
   EXPECT_EQ(system.openFiles, 0);
+}
+
+TEST_F(InstallRunTest, TheWindowAnswersWhileTheScriptStartsAndAFailedStartShowsNoThanks) {
+  std::vector<std::wstring> answeredAfter;
+  windows.onProcessMessages = [&] { answeredAfter.push_back(system.calls.back()); };
+  std::wstring beforeThanks;
+  windows.onMessage = [&](const TMessage &) { beforeThanks = system.calls.back(); };
+  Run();
+  EXPECT_EQ(answeredAfter.back().rfind(L"shell open", 0), 0u)
+      << "no input answered while the shell started it";
+  EXPECT_EQ(beforeThanks.rfind(L"shell open", 0), 0u) << "the thank-you box came before the script's start";
+
+  TFakeSystem broken = system;
+  broken.shellOpenFailure = L"the shell failed";
+  TFakeWindows quiet;
+  try {
+    RunInstall({cestaEdit, filesList, startEdit, &owner}, broken, quiet, kUrl);
+    ADD_FAILURE() << "no failure";
+  } catch (const EFailure &failure) {
+    EXPECT_EQ(failure.Message(), L"the shell failed");
+  }
+  EXPECT_THAT(quiet.messages, IsEmpty()) << "thanks for a script that did not start";
+  EXPECT_EQ(broken.calls.back().rfind(L"shell open", 0), 0u) << "the page opened after a failed start";
 }
 
 TEST_F(InstallRunTest, ASecondRunWritesTheSameBytes) {

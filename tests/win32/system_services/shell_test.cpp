@@ -8,6 +8,7 @@
 #include "win32_application.h"
 #include "win32_desktop_shell.h"
 #include "win32_handles.h"
+#include "win32_message_loop.h"
 #include "win32_system_services.h"
 
 namespace {
@@ -52,6 +53,32 @@ TEST_P(TShellOpenTest, RunsScriptInCurrentDirectory) {
   ASSERT_TRUE(SetCurrentDirectoryW(folder_.Path().c_str()));
   system_.ShellOpen(nullptr, script);
   EXPECT_TRUE(WaitForFile(folder_ / L"ran.txt", kProcessStartTimeoutMs));
+}
+
+// The install starts the script on a worker thread, which has no COM apartment of its own, while
+// the window answers; the window's thread can enter its apartment afterwards as before.
+TEST_F(TShellTest, StartsAScriptFromAWorkerWhileTheWindowAnswers) {
+  WriteBytes(folder_ / L"BHimport23.bat", "@echo ran> ran.txt\r\n");
+  ASSERT_TRUE(SetCurrentDirectoryW(folder_.Path().c_str()));
+  const HWND window =
+      CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(window);
+  DWORD_PTR result = 0;
+  bool answered = false;
+  const TJob startScript = [&] {
+    system_.ShellOpen(nullptr, L"BHimport23.bat");
+    // Another program asks the window something before the job ends.
+    answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
+  };
+  const auto failures = system_.RunOnWorkers(std::span(&startScript, 1), [] { ProcessPendingMessages(); });
+  DestroyWindow(window);
+  EXPECT_FALSE(failures.at(0));
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(WaitForFile(folder_ / L"ran.txt", kProcessStartTimeoutMs));
+  EnsureComApartment(); // as the folder picker does later
+  EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_FALSE)
+      << "no apartment on the window's thread";
+  CoUninitialize();
 }
 
 // "\u20ac" (euro) is 0x80 in code page 1252: a name must go through the code page, not be cut
