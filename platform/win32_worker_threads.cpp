@@ -6,71 +6,55 @@
 #include "win32_message_loop.h"
 
 namespace {
-// A job copies through a buffer on the heap and calls the system: a small stack is plenty, and
-// each thread's stack counts in the working set.
-constexpr SIZE_T kWorkerStack = 64 << 10;
-
-struct TWorker {
-  const TJob *job = nullptr;
-  std::exception_ptr failure;
+struct TBatch {
+  std::span<const TJob> jobs;
+  std::vector<std::exception_ptr> failures;
+  LONG pending = 0;
+  TUniqueKernelHandle done;
 };
 
-// No exception leaves a thread: it comes back to the waiting thread as the job's failure.
-DWORD WINAPI RunWorker(void *parameter) {
-  auto &worker = *static_cast<TWorker *>(parameter);
+struct TTask {
+  TBatch *batch;
+  std::size_t index;
+};
+
+// No exception leaves a job: it comes back to the waiting thread as the job's failure.
+void RunJob(TBatch &batch, std::size_t index) noexcept {
   try {
-    (*worker.job)();
+    batch.jobs[index]();
   } catch (...) {
-    worker.failure = std::current_exception();
+    batch.failures[index] = std::current_exception();
   }
-  return 0;
 }
 
-// The started threads; waited for when leaving a scope, also by an exception, as they use its data.
-class TStartedThreads {
-public:
-  TStartedThreads() = default;
-  TStartedThreads(const TStartedThreads &) = delete;
-  TStartedThreads &operator=(const TStartedThreads &) = delete;
-  ~TStartedThreads() {
-    for (const TUniqueKernelHandle &thread : threads_)
-      WaitForSingleObject(thread.Get(), INFINITE);
-  }
-
-  // False when the system has no thread to give.
-  bool Start(TWorker &worker) {
-    TUniqueKernelHandle thread(
-        CreateThread(nullptr, kWorkerStack, RunWorker, &worker, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
-    if (!thread)
-      return false;
-    threads_.push_back(std::move(thread));
-    return true;
-  }
-
-  void WaitAll(const std::function<void()> &onInput) const {
-    for (const TUniqueKernelHandle &thread : threads_)
-      WaitAnsweringInput(thread.Get(), onInput);
-  }
-
-private:
-  std::vector<TUniqueKernelHandle> threads_;
-};
+void CALLBACK RunTask(PTP_CALLBACK_INSTANCE instance, void *context) {
+  const TTask &task = *static_cast<const TTask *>(context);
+  TBatch &batch = *task.batch;
+  // A job waits on the disk: the pool may give the other jobs threads of their own meanwhile.
+  CallbackMayRunLong(instance);
+  RunJob(batch, task.index);
+  // Set only once this callback has left the batch alone: the waiting thread frees it then.
+  if (InterlockedDecrement(&batch.pending) == 0)
+    SetEventWhenCallbackReturns(instance, batch.done.Get());
+}
 } // namespace
 
 std::vector<std::exception_ptr> RunOnWorkerThreads(std::span<const TJob> jobs,
                                                    const std::function<void()> &onInput) {
-  std::vector<TWorker> workers(jobs.size());
-  {
-    TStartedThreads threads;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-      workers[i].job = &jobs[i];
-      if (!threads.Start(workers[i]))
-        RunWorker(&workers[i]);
-    }
-    threads.WaitAll(onInput);
+  TBatch batch{jobs, std::vector<std::exception_ptr>(jobs.size()), static_cast<LONG>(jobs.size()),
+               TUniqueKernelHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr))};
+  if (jobs.empty())
+    return {};
+  std::vector<TTask> tasks(jobs.size());
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    tasks[i] = {&batch, i};
+    if (batch.done && TrySubmitThreadpoolCallback(RunTask, &tasks[i], nullptr))
+      continue;
+    RunJob(batch, i);
+    if (InterlockedDecrement(&batch.pending) == 0 && batch.done)
+      SetEvent(batch.done.Get());
   }
-  std::vector<std::exception_ptr> failures;
-  for (TWorker &worker : workers)
-    failures.push_back(std::move(worker.failure));
-  return failures;
+  if (batch.done)
+    WaitAnsweringInput(batch.done.Get(), onInput);
+  return std::move(batch.failures);
 }
