@@ -29,19 +29,19 @@ void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices 
   std::vector<std::unique_ptr<TPayload>> payloads;
   std::vector<std::unique_ptr<TOutputFile>> outputs;
   std::unique_ptr<THasher> hasher;
-  try { // quick steps, on this thread
-    hasher = system.StartHashing();
-    for (const TFileToInstall &file : files) {
-      payloads.push_back(system.OpenPayload(file.resourceName));
-      outputs.push_back(system.CreateOutputFile(file.destination));
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-
-  // One worker copies the files one after the other: the disk gains nothing from more.
   std::vector<TDigest> digests; // of what each copied file's temporary file holds
+  // One worker makes every temporary file, then copies the files one after the other (the disk
+  // gains nothing from more), while the window's thread only answers.
   const TJob copyAll = [&] {
+    try {
+      hasher = system.StartHashing();
+      for (const TFileToInstall &file : files) {
+        payloads.push_back(system.OpenPayload(file.resourceName));
+        outputs.push_back(system.CreateOutputFile(file.destination));
+      }
+    } catch (...) {
+      failure = std::current_exception(); // the files before it still go
+    }
     while (digests.size() < outputs.size())
       digests.push_back(CopyPayload(*payloads[digests.size()], *outputs[digests.size()], *hasher));
   };

@@ -83,7 +83,7 @@ public:
   bool committing = false; // a file is going to the disk
   int openKeys = 0;
   int openFiles = 0;       // output files alive: each one a temporary file on a real disk
-  int stepsOffWorker = 0;  // writes, flushes and moves run on the window's thread
+  int stepsOffWorker = 0;  // steps with a file that ran on the window's thread
   int placedUnflushed = 0; // files put in place before their bytes were on the disk
   int workerRuns = 0;
   std::wstring shellOpenFailure; // what starting the script throws, if anything
@@ -104,6 +104,7 @@ public:
     std::wstring upper = resourceName;
     for (wchar_t &c : upper)
       c = static_cast<wchar_t>(std::towupper(c));
+    stepsOffWorker += answerInput_ == nullptr;
     const auto found = payloads.find(upper);
     if (found == payloads.end())
       throw EFailure(L"Resource \"" + resourceName + L"\" not found");
@@ -121,6 +122,7 @@ public:
   }
   std::unique_ptr<THasher> StartHashing() override { return std::make_unique<THashing>(); }
   std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path) override {
+    stepsOffWorker += answerInput_ == nullptr;
     const std::wstring folder = path.substr(0, path.rfind(L'\\'));
     if (!directories.contains(folder))
       throw EFailure(L"Unable to create file \"" + path + L"\": The system cannot find the path specified");
