@@ -1,6 +1,8 @@
-# cmake -DRC_FILE=payload.rc -DSUMMARY_FILE=out.txt -DSTANDIN_DIR=folder -P payload_summary.cmake
+# cmake -DRC_FILE=payload.rc -DSUMMARY_FILE=out.txt -DSTANDIN_DIR=folder -DSETTINGS_FILE=settings.txt
+#       -P payload_summary.cmake
 # Prints, and keeps in SUMMARY_FILE, what the resource script embeds: file, resource name, size, SHA-256.
 # Files from STANDIN_DIR, the project's stand-ins, are marked: an installer with them is no release.
+# Then the release's settings and signing, as SETTINGS_FILE states them.
 file(STRINGS ${RC_FILE} rows REGEX "^[^ ]+ RCDATA \".*\"$")
 set(summary "Payload (${RC_FILE}):\n")
 foreach(row IN LISTS rows)
@@ -21,6 +23,10 @@ foreach(row IN LISTS rows)
 endforeach()
 if(has_standins)
   string(APPEND summary "Stand-ins embedded: this installer is for tests and the demo only (see PAYLOAD_DIR).\n")
+endif()
+if(SETTINGS_FILE)
+  file(READ ${SETTINGS_FILE} settings)
+  string(APPEND summary "${settings}")
 endif()
 file(WRITE ${SUMMARY_FILE} "${summary}")
 message("${summary}")
