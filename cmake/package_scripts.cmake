@@ -1,56 +1,50 @@
 # The package's own command scripts, checked for what cmd reads: ASCII text with CRLF line ends.
 include(${CMAKE_CURRENT_LIST_DIR}/write_if_changed.cmake)
 
-# package_script_line(TEXT OUT): the line number at the end of TEXT.
-function(package_script_line text out)
-  string(REGEX MATCHALL "\n" line_ends "${text}")
+# package_script_stop(SCRIPT BEFORE WHAT): stops the configure at the line of the byte that follows
+# BEFORE, the script's leading bytes (hex pairs, each after a space).
+function(package_script_stop script before what)
+  string(REGEX MATCHALL " 0a" line_ends "${before}")
   list(LENGTH line_ends count)
   math(EXPR line "${count} + 1")
-  set(${out} ${line} PARENT_SCOPE)
+  message(FATAL_ERROR "${script}:${line}: ${what}")
 endfunction()
 
 # package_script_for_cmd(SCRIPT COPY FILE_VAR SOURCE_VAR): FILE_VAR is SCRIPT itself when it is CRLF
 # ASCII. A script whose lines end in LF alone is converted into COPY, which FILE_VAR then names: cmd
-# reads such a file, but can miss its labels (goto, call). A NUL, a byte above 127 or a CR without its LF
-# stops the configure with the file and the line. SOURCE_VAR says where the script came from, for the
-# summary.
+# reads such a file, but can miss its labels (goto, call). A NUL, a byte above 127 or a CR without its
+# LF stops the configure with the file and the line. SOURCE_VAR says where the script came from, for
+# the summary.
 function(package_script_for_cmd script copy file_var source_var)
-  file(READ ${script} text)
-  file(SIZE ${script} size)
-  string(LENGTH "${text}" length)
-  # A CMake string ends at a NUL byte.
-  if(NOT length EQUAL size)
-    package_script_line("${text}" line)
-    message(FATAL_ERROR "${script}:${line}: a NUL byte; a command script must be ASCII text")
+  # Read as hex pairs: CMake's text reading drops a line's CR and ends a string at a NUL.
+  file(READ ${script} hex HEX)
+  string(REGEX REPLACE "(..)" " \\1" bytes "${hex} ")
+  string(REGEX REPLACE " 00 .*" "" before "${bytes}")
+  if(NOT before STREQUAL bytes)
+    package_script_stop(${script} "${before}" "a NUL byte; a command script must be ASCII text")
   endif()
-  set(high "")
-  foreach(code RANGE 128 255)
-    string(ASCII ${code} char)
-    string(APPEND high "${char}")
-  endforeach()
-  string(REGEX MATCH "^[^${high}]*" ascii_part "${text}")
-  string(LENGTH "${ascii_part}" ascii_length)
-  if(ascii_length LESS length)
-    package_script_line("${ascii_part}" line)
-    string(SUBSTRING "${text}" ${ascii_length} 1 byte)
-    string(HEX "${byte}" byte)
-    message(FATAL_ERROR "${script}:${line}: byte 0x${byte} is not ASCII; "
-      "a command script must be ASCII text (cmd reads it in the player's code page)")
+  string(REGEX REPLACE " [89a-f][0-9a-f] .*" "" before "${bytes}")
+  if(NOT before STREQUAL bytes)
+    string(LENGTH "${before}" at)
+    string(SUBSTRING "${bytes}" ${at} 4 byte)
+    string(STRIP "${byte}" byte)
+    package_script_stop(${script} "${before}"
+      "byte 0x${byte} is not ASCII; a command script must be ASCII text (cmd reads it in the player's code page)")
   endif()
-  string(REPLACE "\r\n" "\n" lf_text "${text}")
-  string(FIND "${lf_text}" "\r" lone_cr)
-  if(NOT lone_cr EQUAL -1)
-    string(SUBSTRING "${lf_text}" 0 ${lone_cr} before_cr)
-    package_script_line("${before_cr}" line)
-    message(FATAL_ERROR "${script}:${line}: a CR without its LF; lines must end in CRLF (or LF, converted)")
+  string(REPLACE " 0d 0a" " 0a" lf_bytes "${bytes}")
+  string(REGEX REPLACE " 0d .*" "" before "${lf_bytes}")
+  if(NOT before STREQUAL lf_bytes)
+    package_script_stop(${script} "${before}" "a CR without its LF; lines must end in CRLF (or LF, converted)")
   endif()
 
   set(${file_var} ${script} PARENT_SCOPE)
   set(${source_var} "package folder" PARENT_SCOPE)
-  string(REPLACE "\r\n" "" without_crlf "${text}")
-  if(without_crlf MATCHES "\n")
-    string(REPLACE "\n" "\r\n" crlf_text "${lf_text}")
-    write_if_changed(${copy} "${crlf_text}")
+  string(REPLACE " 0d 0a" "" without_crlf "${bytes}")
+  if(without_crlf MATCHES " 0a ")
+    # The text reading gives each line without its CR, joined by LF.
+    file(READ ${script} text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    write_if_changed(${copy} "${text}")
     message(STATUS "${script}: LF line ends converted to CRLF for cmd, into ${copy}")
     set(${file_var} ${copy} PARENT_SCOPE)
     set(${source_var} "package folder, LF line ends converted to CRLF" PARENT_SCOPE)
