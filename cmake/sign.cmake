@@ -19,19 +19,16 @@ if((SIGN_CERT OR SIGN_KEY) AND NOT (SIGN_CERT AND SIGN_KEY))
   message(FATAL_ERROR "Signing: SIGN_CERT and SIGN_KEY go together")
 endif()
 
-# sign_release_exe(TARGET): signs TARGET's file in place after each link. The signed copy replaces
-# the linked one only when signing succeeds; a changed certificate or key links and signs again.
+# sign_release_exe(TARGET): signs TARGET's file in place after each link (cmake/sign_exe.cmake); a
+# changed certificate, key or password file links and signs again.
 function(sign_release_exe target)
   if(NOT sign_arguments)
     return()
   endif()
-  set(exe $<TARGET_FILE:${target}>)
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${exe}.signed
-    COMMAND ${OSSLSIGNCODE} sign -h sha256 -n ${PROJECT_NAME} -i ${PACKAGE_WEB_PAGE_URL} ${sign_arguments}
-            -in ${exe} -out ${exe}.signed
-    COMMAND ${CMAKE_COMMAND} -E rename ${exe}.signed ${exe}
-    COMMENT "Signing ${target} (Authenticode, SHA-256)"
+    COMMAND ${CMAKE_COMMAND} -DOSSLSIGNCODE=${OSSLSIGNCODE}
+      "-DSIGN_ARGUMENTS=-h;sha256;-n;${PROJECT_NAME};-i;${PACKAGE_WEB_PAGE_URL};${sign_arguments}"
+      -DEXE=$<TARGET_FILE:${target}> -P ${PROJECT_SOURCE_DIR}/cmake/sign_exe.cmake
     VERBATIM)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${SIGN_PKCS12} ${SIGN_CERT} ${SIGN_KEY} ${SIGN_PASSWORD_FILE})
