@@ -1,5 +1,7 @@
 #include "main_window_layout.h"
 
+#include "package_settings.h"
+
 namespace {
 constexpr TRgb Rgb(std::uint32_t hex) {
   return {static_cast<std::uint8_t>(hex >> 16), static_cast<std::uint8_t>(hex >> 8),
@@ -8,7 +10,7 @@ constexpr TRgb Rgb(std::uint32_t hex) {
 } // namespace
 
 const TForm1Layout kForm1Layout = {
-    .caption = L"ZARNIK ROSTER 2023-2024  - 0.9.8b (22.05.2024)",
+    .caption = PACKAGE_CAPTION,
     .clientWidth = 749,
     .clientHeight = 294,
     .Image1 = {kImage1Id, {20, 20, 125, 125}, L"", true, false},

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "package_settings.h"
 #include "window_layout.h"
 
 // Control ids of the main window's children. They are stable: tools that drive the window
@@ -110,5 +111,5 @@ extern const TForm1Layout kForm1Layout;
 // The application title: the caption of the generic failure report.
 inline constexpr std::wstring_view kApplicationTitle = L"InstallZarnik - Risters";
 
-// The package's add-ons web page, opened after an install.
-inline constexpr std::wstring_view kAddonsWebPageUrl = L"https://" ADDONS_WEB_HOST L"/ZarnikAddons";
+// The package's add-ons web page, opened after an install; its host is the release's.
+inline constexpr std::wstring_view kAddonsWebPageUrl = PACKAGE_WEB_PAGE_URL;

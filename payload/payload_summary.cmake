@@ -1,9 +1,9 @@
 # cmake -DRC_FILE=payload.rc -DSUMMARY_FILE=out.txt -DDIGESTS_FILE=digests.txt -DSTANDIN_DIR=folder
-#       -P payload_summary.cmake
+#       -DSETTINGS_FILE=settings.txt -P payload_summary.cmake
 # Prints, and keeps in SUMMARY_FILE, what the resource script embeds: file, resource name, size, SHA-256.
 # Files from STANDIN_DIR, the project's stand-ins, are marked: an installer with them is no release.
-# DIGESTS_FILE gets the table that the installer carries and checks every file it writes against:
-# "<resource name> <SHA-256>" a line.
+# Then the release's settings and signing, as SETTINGS_FILE states them. DIGESTS_FILE gets the table
+# that the installer carries and checks every file it writes against: "<resource name> <SHA-256>" a line.
 file(STRINGS ${RC_FILE} rows REGEX "^[^ ]+ RCDATA \".*\"$")
 set(summary "Payload (${RC_FILE}):\n")
 set(digests "")
@@ -29,6 +29,10 @@ if(has_standins)
 endif()
 string(APPEND summary "The installer carries these SHA-256 digests and checks every file it writes against its own\n"
   "before it replaces anything; a file that differs stops the install as damaged.\n")
+if(SETTINGS_FILE)
+  file(READ ${SETTINGS_FILE} settings)
+  string(APPEND summary "${settings}")
+endif()
 file(WRITE ${SUMMARY_FILE} "${summary}")
 file(WRITE ${DIGESTS_FILE} "${digests}")
 message("${summary}")

@@ -1,8 +1,10 @@
 #!/bin/sh
-# check_exe.sh EXE PE32|PE32+ PAYLOAD_FILES OBJDUMP WINDRES
-# What Windows and the user's tools see in the installer without running it.
+# check_exe.sh EXE PE32|PE32+ PAYLOAD_FILES OBJDUMP WINDRES VERSION
+# What Windows and the user's tools see in the installer without running it. VERSION (a.b.c.d) is the
+# release's, for the version resource and the manifest.
 set -eu
-exe=$1 pe_kind=$2 payload_files=$3 objdump=$4 windres=$5
+exe=$1 pe_kind=$2 payload_files=$3 objdump=$4 windres=$5 version=$6
+version_numbers=$(printf '%s' "$version" | sed 's/\./, */g')
 failures=0
 fail() {
   echo "FAIL: $*" >&2
@@ -36,19 +38,24 @@ expect_in_manifest "requireAdministrator" 'requestedExecutionLevel[^>]*level="re
 expect_in_manifest "DPI-aware" '<([a-zA-Z0-9]+:)?dpiAware[^>]*>[ ]*(true|true/pm|per monitor)[ ]*<'
 expect_in_manifest "Common-Controls 6.0.0.0" \
   'assemblyIdentity[^>]*name="Microsoft.Windows.Common-Controls"[^>]*version="6.0.0.0"|assemblyIdentity[^>]*version="6.0.0.0"[^>]*name="Microsoft.Windows.Common-Controls"'
+expect_in_manifest "the program's identity at version $version" \
+  "assemblyIdentity type=\"win32\" name=\"Zarnik.InstallZarnik\" version=\"$version\""
 if printf '%s' "$manifest" | grep -Eiq 'longPathAware[^>]*>[ ]*true'; then
   fail "manifest: long-path aware"
 fi
 
-# The version resource: file version 1.0.0.73, Czech with code page 1252, other strings empty.
+# The version resource: the release's file and product version, Czech with code page 1252, other
+# strings empty.
 "$windres" -i "$exe" -O rc 2>/dev/null | sed -n '/VERSIONINFO/,/^END/p' | tr -d '\r' >"$work/version.rc"
-grep -Eq 'FILEVERSION[ ]+1,[ ]*0,[ ]*0,[ ]*73$' "$work/version.rc" || fail "FILEVERSION is not 1,0,0,73"
+for field in FILEVERSION PRODUCTVERSION; do
+  grep -Eq "^ *$field[ ]+$version_numbers\$" "$work/version.rc" || fail "$field is not $version"
+done
 grep -Eiq 'VALUE "Translation", 0x0?405, 1252$' "$work/version.rc" || fail "Translation is not 0x0405/1252"
 if grep -q 'BLOCK "StringFileInfo"' "$work/version.rc"; then
   grep -Eiq 'BLOCK "040504e4"' "$work/version.rc" || fail "the version strings are not in block 040504E4"
   grep 'VALUE "' "$work/version.rc" | grep -v '"Translation"' | while read -r line; do
     case $line in
-    'VALUE "FileVersion", "1.0.0.73'*) ;;
+    "VALUE \"FileVersion\", \"$version"'"'*) ;;
     *'", ""' | *'", "\000"') ;;
     *) echo "FAIL: version string not empty: $line" >&2 && exit 1 ;;
     esac

@@ -1,0 +1,125 @@
+#!/bin/bash
+# release_build.sh SOURCE_DIR WORK_DIR STANDIN_DIR CMAKE_ARGS...
+# The season fixture (tests/release/fixture) as a release folder, its package files the stand-ins of
+# STANDIN_DIR, built in WORK_DIR/build from one set of objects: unsigned, then signed with a
+# throwaway certificate made here, twice from a PKCS#12 file with a password and once from the
+# certificate and its key. Checks the configure's word on the converted script, the payload summary,
+# and the signing: the signed builds are byte-identical, verify with the certificate as the CA at
+# their signing time (SOURCE_DATE_EPOCH), carry the unsigned build's resources, and are the unsigned
+# build plus a signature. The folder is left signed, for the tests that install from it.
+set -euo pipefail
+source_dir=$1 work_dir=$2 standin_dir=$3
+shift 3
+cmake_args=("$@")
+release=$work_dir/release build=$work_dir/build keys=$work_dir/keys
+exe=$build/app/InstallZarnik.exe
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# The build folder stays between runs, so that a rerun rebuilds only what changed.
+rm -rf "$release" "$keys" "$work_dir"/*.exe "$work_dir"/*.log "$work_dir"/*.bat "$work_dir"/resources-*
+mkdir -p "$release" "$keys"
+cp "$source_dir"/tests/release/fixture/* "$release/"
+for name in db.viv exhibition.exh exhibition.exha.tdb genbhnhl.exe gfxpak.exe IMPBIG.EXE; do
+  cp "$standin_dir/$name" "$release/"
+done
+
+# The throwaway signer, and a stranger whose certificate must not verify the signature.
+for who in signer stranger; do
+  openssl req -x509 -newkey rsa:2048 -nodes -keyout "$keys/$who.key" -out "$keys/$who.pem" -days 2 \
+    -subj "/CN=InstallZarnik test $who" -addext extendedKeyUsage=codeSigning >/dev/null 2>&1
+done
+openssl rand -hex 16 >"$keys/password"
+openssl pkcs12 -export -inkey "$keys/signer.key" -in "$keys/signer.pem" -out "$keys/signer.p12" \
+  -passout file:"$keys/password"
+# The signing time: the certificate's first second.
+epoch=$(date -d "$(openssl x509 -noout -startdate -in "$keys/signer.pem" | cut -d= -f2)" +%s)
+no_signing=(-DSIGN_PKCS12= -DSIGN_PASSWORD_FILE= -DSIGN_CERT= -DSIGN_KEY=)
+
+# build NAME CMAKE_ARGS...: configures with SOURCE_DATE_EPOCH set, builds the installer without it
+# and keeps it as NAME.exe, the output as NAME.log.
+build() {
+  local name=$1 log=$work_dir/$1.log
+  shift
+  if ! { SOURCE_DATE_EPOCH=$epoch cmake -S "$source_dir" -B "$build" "${cmake_args[@]}" \
+    -DPAYLOAD_DIR="$release" "$@" && env -u SOURCE_DATE_EPOCH cmake --build "$build" --target InstallZarnik; } \
+    >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "FAIL: building the season fixture ($name)" >&2
+    exit 1
+  fi
+  cp "$exe" "$work_dir/$name.exe"
+}
+
+# resources EXE FOLDER: every resource of the exe, one file each, into FOLDER.
+resources() {
+  mkdir -p "$2"
+  wrestool -l "$1" | tr -d "'" | while read -r type name language _; do
+    wrestool -x -R "$type" "$name" "$language" "$1" >"$2/${type#--type=}-${name#--name=}"
+  done
+}
+
+# The LF script as the build must embed it.
+sed 's/$/\r/' "$release/BHimport23.bat" >"$work_dir/BHimport23-crlf.bat"
+
+build unsigned "${no_signing[@]}"
+grep -q "BHimport23.bat: LF line ends converted to CRLF" "$work_dir/unsigned.log" ||
+  fail "the configure did not say that the LF script was converted"
+summary=$build/payload/payload-summary.txt
+for line in \
+  "  caption = ZARNIK ROSTER 2025–2026 - 1.2.0 \"Final\"; (01.10.2025)  [$release/package.ini:2]" \
+  "  version = 2025.10.1.65535  [$release/package.ini:4]" \
+  "  web_host = rosters.example.net  [$release/package.ini:5], the page https://rosters.example.net/ZarnikAddons" \
+  "  notes = $release/season-notes.rtf  [$release/package.ini:7]" \
+  "  BHimport23.bat = $build/package/BHimport23.bat  [package folder, LF line ends converted to CRLF]" \
+  "  addon_installer23.bat = $release/addon_installer23.bat  [package folder]" \
+  "  BHimport23.bat -> BHIMPORT23, $(wc -c <"$work_dir/BHimport23-crlf.bat") bytes, SHA-256 $(sha256sum \
+    <"$work_dir/BHimport23-crlf.bat" | cut -d ' ' -f 1)" \
+  "Signed: no (set SIGN_PKCS12, or SIGN_CERT and SIGN_KEY, to sign with Authenticode)"; do
+  grep -qxF -- "$line" "$summary" || fail "the unsigned build's summary lacks: $line"
+done
+
+build signed "-DSIGN_PKCS12=$keys/signer.p12" "-DSIGN_PASSWORD_FILE=$keys/password" -DSIGN_CERT= -DSIGN_KEY=
+signed_line="Signed: yes, Authenticode SHA-256 with SIGN_PKCS12 $keys/signer.p12; signing time SOURCE_DATE_EPOCH $epoch"
+grep -qF -- "$signed_line" "$summary" || fail "the signed build's summary lacks: $signed_line"
+# A later build, with the same objects, key and epoch.
+sleep 1
+rm "$exe"
+build signed-again
+cmp -s "$work_dir/signed.exe" "$work_dir/signed-again.exe" || fail "two signed builds differ"
+build signed-from-pem -DSIGN_PKCS12= -DSIGN_PASSWORD_FILE= "-DSIGN_CERT=$keys/signer.pem" "-DSIGN_KEY=$keys/signer.key"
+cmp -s "$work_dir/signed.exe" "$work_dir/signed-from-pem.exe" ||
+  fail "signing from the certificate and key differs from signing from the PKCS#12 file"
+
+verified=$(osslsigncode verify -CAfile "$keys/signer.pem" -time "$epoch" -in "$exe" 2>&1) ||
+  fail "osslsigncode verify with the signer as the CA, at the signing time: $verified"
+for line in "Message digest algorithm  : SHA256" "Text description: InstallZarnik" \
+  "URL description: https://rosters.example.net/ZarnikAddons" \
+  "Signing time: $(date -u -d "@$epoch" '+%b %e %H:%M:%S %Y GMT')" "Signature verification: ok"; do
+  printf '%s\n' "$verified" | grep -qF -- "$line" || fail "osslsigncode verify does not show: $line"
+done
+osslsigncode verify -CAfile "$keys/stranger.pem" -in "$exe" >/dev/null 2>&1 &&
+  fail "the signature verifies with a stranger's certificate as the CA"
+
+# Signing adds a certificate table and leaves the image, its resources included, as it was.
+resources "$work_dir/unsigned.exe" "$work_dir/resources-unsigned"
+resources "$exe" "$work_dir/resources-signed"
+[ "$(find "$work_dir/resources-unsigned" -type f | wc -l)" -ge 10 ] || fail "too few resources read from the exe"
+diff -r "$work_dir/resources-unsigned" "$work_dir/resources-signed" >&2 ||
+  fail "the signed exe's resources differ from the unsigned one's"
+osslsigncode remove-signature -in "$exe" -out "$work_dir/unsigned-again.exe" >/dev/null
+cmp -s "$work_dir/unsigned.exe" "$work_dir/unsigned-again.exe" ||
+  fail "the signed exe without its signature differs from the unsigned build"
+
+if grep -rqF -- "$(cat "$keys/password")" "$work_dir"/*.log "$build/payload/payload-summary.txt"; then
+  fail "the signing password shows in the build's output"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "Built and signed the season fixture: $exe ($(wc -c <"$exe") bytes, signed builds identical)"
