@@ -216,6 +216,7 @@ class TFakeWindows : public TWindowServices {
 public:
   std::vector<TMessage> messages;
   std::function<void()> onProcessMessages = [] {};
+  std::function<void(const TMessage &)> onMessage = [](const TMessage &) {}; // while the box is shown
   std::optional<std::wstring> pickedFolder;
   std::vector<TWindowHandle> owners; // of every box and picker shown, in order
   int processMessagesCalls = 0;
@@ -224,6 +225,7 @@ public:
   void MessageDlg(TWindowHandle owner, const std::wstring &caption, const std::wstring &text) override {
     owners.push_back(owner);
     messages.push_back({caption, text});
+    onMessage(messages.back());
   }
   void ProcessMessages() override {
     ++processMessagesCalls;
