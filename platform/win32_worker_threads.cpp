@@ -6,10 +6,6 @@
 #include "win32_message_loop.h"
 
 namespace {
-// A job copies through a buffer on the heap and calls the system: a small stack is plenty, and
-// each thread's stack counts in the working set.
-constexpr SIZE_T kWorkerStack = 64 << 10;
-
 struct TWorker {
   const TJob *job = nullptr;
   std::exception_ptr failure;
@@ -37,10 +33,11 @@ public:
       WaitForSingleObject(thread.Get(), INFINITE);
   }
 
-  // False when the system has no thread to give.
+  // False when the system has no thread to give. The program's default stack: code that is not
+  // ours runs on the thread too (DLLs' thread-attach code, antivirus hooks, shell extensions), and
+  // a reserve that is never touched costs no memory.
   bool Start(TWorker &worker) {
-    TUniqueKernelHandle thread(
-        CreateThread(nullptr, kWorkerStack, RunWorker, &worker, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    TUniqueKernelHandle thread(CreateThread(nullptr, 0, RunWorker, &worker, 0, nullptr));
     if (!thread)
       return false;
     threads_.push_back(std::move(thread));
