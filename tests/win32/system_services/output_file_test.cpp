@@ -215,6 +215,12 @@ TEST_F(TOutputFileTest, DestinationHeldAtTheMoveFailsAndStays) {
   EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
 }
 
+DWORD WINAPI ReleaseAfterAMoment(void *held) {
+  Sleep(300);
+  static_cast<TUniqueFile *>(held)->Reset();
+  return 0;
+}
+
 // A scanner that looks at the destination for a moment delays the move; it does not fail it.
 TEST_F(TOutputFileTest, DestinationHeldForAMomentAtTheMoveIsReplaced) {
   WriteBytes(destination_, "old");
@@ -224,14 +230,7 @@ TEST_F(TOutputFileTest, DestinationHeldForAMomentAtTheMoveIsReplaced) {
   TUniqueFile holder(CreateFileW(destination_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(holder);
-  const TUniqueKernelHandle release(CreateThread(
-      nullptr, 0,
-      [](void *held) -> DWORD {
-        Sleep(300);
-        static_cast<TUniqueFile *>(held)->Reset();
-        return 0;
-      },
-      &holder, 0, nullptr));
+  const TUniqueKernelHandle release(CreateThread(nullptr, 0, ReleaseAfterAMoment, &holder, 0, nullptr));
   ASSERT_TRUE(release);
   file->PutInPlace();
   WaitForSingleObject(release.Get(), INFINITE);
