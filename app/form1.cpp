@@ -136,8 +136,8 @@ void TForm1::BitBtn1Click() {
     const TRunLook look(*this);
     const TWin32TextField cestaEdit(CestaEdit), startEdit(StartEdit);
     const TWin32ListItems filesList(FilesList);
-    RunInstall(TInstallForm{cestaEdit, filesList, startEdit, Handle()}, system_, windows_,
-               std::wstring(kAddonsWebPageUrl));
+    RunInstall(TInstallForm{cestaEdit, filesList, startEdit, Handle(), [this] { HoldSessionEnd(false); }},
+               system_, windows_, std::wstring(kAddonsWebPageUrl));
   }
   CloseIfHeld();
 }
@@ -214,7 +214,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     break;
   case WM_QUERYENDSESSION: // a log-off in the middle of a file would leave the roster half-installed
-    return runs_.Running() ? FALSE : TRUE;
+    return sessionEndHeld_ ? FALSE : TRUE;
   case WM_CLOSE:
     Close();
     return 0;

@@ -41,6 +41,7 @@ private:
 
   void CreateControls();
   void ShowRunning(bool running);
+  void HoldSessionEnd(bool hold);
   void Close();
   void CloseIfHeld();
   LRESULT DefaultButtonId() const;
@@ -53,6 +54,7 @@ private:
   // and shown again, so the reader's edits stay until the program ends.
   std::unique_ptr<TOAddonechForm> addonsForm_;
   TRunGate runs_;
+  bool sessionEndHeld_ = false; // while the run writes files
 
   // Per-density resources. The destructor destroys the window first: they outlive it.
   TUniqueGdiObject font_;

@@ -5,17 +5,13 @@
 
 // During a run the focus rests on the read-only field, where Enter and Space press nothing: on
 // Close, an Enter pressed during the run, or the held Enter that started it, would end the
-// program. Tab cannot take it there either; the mouse and Alt+C still can. Windows is told why the
-// session should not end now.
+// program. Tab cannot take it there either; the mouse and Alt+C still can.
 void TForm1::ShowRunning(bool running) {
   if (!IsWindow(Handle()))
     return;
-  if (running) {
+  HoldSessionEnd(running);
+  if (running)
     FocusControl(CestaEdit);
-    ShutdownBlockReasonCreate(Handle(), std::wstring(kForm1Layout.runningReason).c_str());
-  } else {
-    ShutdownBlockReasonDestroy(Handle());
-  }
   EnableWindow(BitBtn1, !running);
   EnableWindow(SpeedButton1.Handle(), !running);
   EnableWindow(BCButton1.Handle(), !running);
@@ -25,6 +21,18 @@ void TForm1::ShowRunning(bool running) {
   if (!running)
     FocusControl(BitBtn1);
   ShowDefaultButton();
+}
+
+// A log-off waits while files are written, and Windows is told why; once the last file is in
+// place, nothing is lost by it: a thank-you box left open must not hold every log-off and restart.
+void TForm1::HoldSessionEnd(bool hold) {
+  if (hold == sessionEndHeld_)
+    return;
+  sessionEndHeld_ = hold;
+  if (hold)
+    ShutdownBlockReasonCreate(Handle(), std::wstring(kForm1Layout.runningReason).c_str());
+  else
+    ShutdownBlockReasonDestroy(Handle());
 }
 
 // The Close button looks like the default while it has the focus, OK otherwise; during a run

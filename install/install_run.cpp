@@ -36,6 +36,7 @@ void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServic
     throw EFailure(L"Unable to find the Documents folder");
   const std::function<void()> answerInput = [&windows] { windows.ProcessMessages(); };
   InstallFilesInOrder(FilesToInstall(form, documentsFolder), system, answerInput);
+  form.FilesInPlace();
   windows.ProcessMessages(); // what came during the last moves, before the folder is looked at again
   if (!CheckGameFolder(form, system, windows))
     return;

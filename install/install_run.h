@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "system_services.h"
@@ -11,6 +12,8 @@ struct TInstallForm {
   const TItemList &FilesList;  // the payload catalogue
   const TTextField &StartEdit; // the launch target
   TWindowHandle Handle;        // owner of the launched script and of every box the run shows
+  // Told once the last file is in place: from then on a log-off harms no roster file.
+  std::function<void()> FilesInPlace = [] {};
 };
 
 // Writes every catalogue file to its destination, starts the launch target in the game

@@ -73,7 +73,8 @@ public:
   // Opens a key under HKEY_LOCAL_MACHINE read-only; nullptr when it does not open.
   virtual std::unique_ptr<TRegistryKey> OpenLocalMachineKey(const std::wstring &path) = 0;
 
-  // The user's Documents folder ending in "\" (created if missing), or "" when unresolved.
+  // The Documents folder of the user at the desktop, who may not be the user this program runs
+  // as, ending in "\" (created if missing), or "" when unresolved.
   virtual std::wstring DocumentsFolder() = 0;
 
   // True only for an existing directory; "" gives false.

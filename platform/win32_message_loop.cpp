@@ -1,6 +1,22 @@
 #include "win32_message_loop.h"
 
+#include "input_wake_mask.h"
+
 namespace {
+static_assert(kAllInputOfWindows7 == QS_ALLINPUT, "built for Windows 7: QS_ALLINPUT without touch");
+
+// The version the system reports itself, which no compatibility setting of the program changes.
+TSystemVersion RunningVersion() {
+  using TRtlGetVersion = LONG(WINAPI *)(OSVERSIONINFOW *);
+  const auto getVersion = reinterpret_cast<TRtlGetVersion>(
+      reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+  OSVERSIONINFOW version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  if (!getVersion || getVersion(&version) != 0)
+    return {};
+  return {version.dwMajorVersion, version.dwMinorVersion};
+}
+
 // A key held down repeats its WM_KEYDOWN; bit 30 of lParam marks the repeats.
 bool IsRepeat(const MSG &message) { return (message.lParam & 0x40000000) != 0; }
 
@@ -53,7 +69,8 @@ bool QuitPending() {
 
 void WaitAnsweringInput(HANDLE object, const std::function<void()> &onInput) {
   // All input counts, and input already seen but left in the queue wakes the wait too.
-  DWORD wakeMask = QS_ALLINPUT, flags = MWMO_INPUTAVAILABLE;
+  static const DWORD allInput = AllInputWakeMask(RunningVersion());
+  DWORD wakeMask = allInput, flags = MWMO_INPUTAVAILABLE;
   for (;;) {
     const DWORD woken = MsgWaitForMultipleObjectsEx(1, &object, INFINITE, wakeMask, flags);
     if (woken == WAIT_OBJECT_0 + 1) {

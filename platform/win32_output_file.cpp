@@ -4,6 +4,7 @@
 #include <atomic>
 #include <vector>
 
+#include "busy_retry.h"
 #include "decimal_text.h"
 #include "failure.h"
 #include "win32_error_text.h"
@@ -14,19 +15,30 @@ namespace {
 constexpr std::size_t kMaxWrite = std::size_t{1} << 30;
 // Leftovers of earlier runs may hold the first names tried.
 constexpr int kMaxNameAttempts = 100;
+// A scanner or indexer that opens the destination holds it for a moment: about a second in all.
+constexpr int kRenameAttempts = 10;
+constexpr DWORD kRenamePauseMs = 100;
 
 [[noreturn]] void FailCreate(const std::wstring &destination, DWORD error) {
   throw EFailure(L"Unable to create file \"" + destination + L"\": " + SystemErrorText(error));
 }
 
-// Opening a read-only file or a folder for writing is refused, but a rename may replace a
-// read-only file on some systems: refuse it before the replace the same way.
+// The game holds its files open while it runs. Opening the destination for writing, as a plain
+// create would, then fails with the sharing violation, whose text tells the player to close the
+// program; the rename at the end would only say that access is denied. The file is not changed.
+// A read-only file or a folder is refused before a rename could replace it, by its attributes
+// too: an administrator's open of a read-only file succeeds on some systems.
 DWORD ErrorBeforeReplace(const std::wstring &destination) {
   const DWORD attributes = GetFileAttributesW(destination.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
     return ERROR_ACCESS_DENIED;
-  return ERROR_SUCCESS;
+  const TUniqueFile existing(CreateFileW(destination.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (existing)
+    return ERROR_SUCCESS;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
 }
 
 // The folder part of path with its separator, so the temporary file lands on the same volume.
@@ -116,7 +128,11 @@ public:
       Fail(ERROR_INVALID_HANDLE);
     if (!MarkForDeletion(file_.Get(), false))
       Fail(GetLastError());
-    if (const DWORD error = RenameOver(file_.Get(), destination_)) {
+    const auto rename = [this] { return RenameOver(file_.Get(), destination_); };
+    const auto held = [](unsigned long error) {
+      return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+    };
+    if (const DWORD error = RetryWhileBusy(kRenameAttempts, rename, held, [] { Sleep(kRenamePauseMs); })) {
       MarkForDeletion(file_.Get(), true); // it goes when Fail closes it
       Fail(error);
     }

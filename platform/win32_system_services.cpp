@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <shellapi.h>
-#include <shlobj.h>
 
 #include "failure.h"
 #include "win32_application.h"
@@ -14,6 +13,7 @@
 #include "win32_payload_resource.h"
 #include "win32_registry_key.h"
 #include "win32_sha256.h"
+#include "win32_user_folders.h"
 #include "win32_worker_threads.h"
 
 namespace {
@@ -37,16 +37,8 @@ std::unique_ptr<TRegistryKey> TWin32SystemServices::OpenLocalMachineKey(const st
 }
 
 std::wstring TWin32SystemServices::DocumentsFolder() {
-  // shell32 is a known DLL: the loader takes it from the system folder only.
-  wchar_t folder[MAX_PATH] = {};
-  if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder) !=
-          S_OK ||
-      folder[0] == L'\0')
-    return L"";
-  std::wstring path = folder;
-  if (path.back() != L'\\')
-    path += L'\\';
-  return path;
+  TWin32UserFolders folders;
+  return DesktopUserDocuments(folders);
 }
 
 bool TWin32SystemServices::DirectoryExists(const std::wstring &path) {

@@ -50,4 +50,22 @@ for answer in cancel confirm; do
   [ $answer = confirm ] && expected=$picked
   check_eq "field after $answer in the folder picker" "$expected" "$(drv text "$MAIN" "$CESTA_EDIT")"
 done
+
+close_app
+
+# A new user's keys after the picker: browse, Cancel in the picker, then Enter on the keyboard.
+# Windows gives the activation back to the owner by itself; under Wine the program must, or the
+# key goes nowhere. Enter presses OK, whose folder check reports the missing folder.
+missing='C:\games\No NHL here'
+register_game "$missing\nhl2009.exe"
+app_start
+wait_main_window
+drv click "$MAIN" "$FOLDER_BUTTON"
+picker=$(drv wait-window '#32770' '*' "$WAIT_MS" | tr -d '\r\n') || die "no folder picker"
+drv click "$picker" id=2
+drv wait-gone "$picker" "$WAIT_MS" || die "the folder picker stayed"
+check_eq "foreground after the picker" "$MAIN" "$(drv foreground | cut -f 1 | tr -d '\r\n')"
+drv keyboard enter
+message_box Warging OK
+check_eq "folder check after Enter" "Directory $missing not exist!" "$BOX_TEXT"
 close_app

@@ -264,7 +264,7 @@ class TFakeWindows : public TWindowServices {
 public:
   std::vector<TMessage> messages;
   std::function<void()> onProcessMessages = [] {};
-  std::function<void(const TMessage &)> onMessage = [](const TMessage &) {};
+  std::function<void(const TMessage &)> onMessage = [](const TMessage &) {}; // while the box is shown
   std::optional<std::wstring> pickedFolder;
   std::vector<TWindowHandle> owners; // of every box and picker shown, in order
   int processMessagesCalls = 0;

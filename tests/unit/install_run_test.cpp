@@ -302,6 +302,21 @@ TEST_F(InstallRunTest, TheFirstFileToFailInCatalogueOrderIsTheOneReported) {
   EXPECT_EQ(system.openFiles, 0);
 }
 
+// The window holds a log-off only while files are written, not while the thank-you box waits.
+TEST_F(InstallRunTest, TheFormIsToldOnceTheLastFileIsInPlaceBeforeTheLaunchAndTheThanks) {
+  std::vector<std::size_t> placedWhenTold;
+  std::size_t callsWhenTold = 0;
+  RunInstall({cestaEdit, filesList, startEdit, &owner,
+              [&] {
+                placedWhenTold.push_back(system.placed.size());
+                callsWhenTold = system.calls.size();
+                EXPECT_THAT(windows.messages, IsEmpty()) << "told after the thank-you box";
+              }},
+             system, windows, kUrl);
+  EXPECT_THAT(placedWhenTold, ElementsAre(8u));
+  EXPECT_EQ(callsWhenTold, 9u) << "told after the launch began";
+}
+
 TEST_F(InstallRunTest, AFolderThatVanishesDuringTheRunStopsBeforeTheLaunch) {
   windows.onProcessMessages = [&] {
     if (system.files.size() == 8) // the user renames the folder after the last file

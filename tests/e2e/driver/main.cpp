@@ -178,6 +178,19 @@ int Key(const TArgs &args) {
   });
 }
 
+int KeyboardKey(const TArgs &args) {
+  if (PressKeyOnKeyboard(args[0]))
+    return kDone;
+  PrintError(L"driver: unknown key \"" + std::wstring(args[0]) + L"\"\n");
+  return kBadUse;
+}
+
+int Foreground(const TArgs &) {
+  const HWND window = GetForegroundWindow();
+  Print(Hex(window) + L"\t" + (window ? ClassOf(window) : L"") + L"\n");
+  return kDone;
+}
+
 int ClickControl(const TArgs &args) {
   return WithControl(args, 1, [&](HWND control) {
     if (args.size() == 4)
@@ -286,6 +299,10 @@ constexpr std::array kVerbs = {
     TVerb{L"set-text", 3, 3, L"<window> <control> <text>: replaces the text", SetText},
     TVerb{L"type", 3, 3, L"<window> <control> <text>: types the text", TypeText},
     TVerb{L"key", 3, 3, L"<window> <control> <enter|escape|space|tab|backspace|char>: presses a key", Key},
+    TVerb{L"keyboard", 1, 1,
+          L"<enter|escape|space|tab|backspace>: presses the key on the keyboard, for the focused window",
+          KeyboardKey},
+    TVerb{L"foreground", 0, 0, L"prints the foreground window's handle and class", Foreground},
     TVerb{L"click", 2, 4, L"<window> <control> [x y]: clicks (buttons: BM_CLICK; else the mouse)",
           ClickControl},
     TVerb{L"close", 1, 1, L"<window>: asks the window to close", AskToClose},

@@ -63,6 +63,22 @@ bool PressKey(HWND control, std::wstring_view key) {
   return true;
 }
 
+bool PressKeyOnKeyboard(std::wstring_view key) {
+  for (const auto &named : kNamedKeys) {
+    if (named.name != key)
+      continue;
+    INPUT strokes[2] = {};
+    for (INPUT &stroke : strokes) {
+      stroke.type = INPUT_KEYBOARD;
+      stroke.ki.wVk = static_cast<WORD>(named.virtualKey);
+      stroke.ki.wScan = static_cast<WORD>(MapVirtualKeyW(named.virtualKey, MAPVK_VK_TO_VSC));
+    }
+    strokes[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return SendInput(2, strokes, sizeof(INPUT)) == 2;
+  }
+  return false;
+}
+
 void Type(HWND control, std::wstring_view text) {
   for (const wchar_t character : text)
     PostMessageW(control, WM_CHAR, character, 1);

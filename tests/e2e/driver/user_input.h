@@ -15,5 +15,9 @@ void Click(HWND control, int x = -1, int y = -1);
 // character, key up.
 bool PressKey(HWND control, std::wstring_view key);
 
+// A named key, as above, from the keyboard itself: it goes to whichever window has the focus of
+// the window in the foreground, as a key the user presses does.
+bool PressKeyOnKeyboard(std::wstring_view key);
+
 // Each character as WM_CHAR, as if typed.
 void Type(HWND control, std::wstring_view text);

@@ -357,24 +357,36 @@ std::optional<std::wstring> ShutdownBlockReason(HWND window) {
   return std::wstring(reason);
 }
 
-TEST_F(MainWindowRunTest, TheSessionWaitsForARunAndIsToldWhy) {
+// A log-off waits while files are written, and only then: a player who leaves the thank-you box
+// open must not hold every log-off and update restart.
+TEST_F(MainWindowRunTest, TheSessionWaitsForTheWritingAndIsToldWhy) {
   const HWND window = MakeForm();
-  bool checked = false;
+  const auto logOffAllowed = [&] {
+    return SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) != 0;
+  };
+  bool writing = false, thanking = false;
   windows.onProcessMessages = [&] {
-    if (checked)
+    if (writing || Count(L"write ") == 0)
       return;
-    checked = true;
-    EXPECT_FALSE(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF)) << "log-off during a run";
+    writing = true;
+    EXPECT_FALSE(logOffAllowed()) << "log-off during the writing";
     if (!RunningOnWine()) {
       EXPECT_EQ(ShutdownBlockReason(window), std::wstring(kForm1Layout.runningReason));
     }
   };
+  windows.onMessage = [&](const TMessage &message) {
+    if (message.caption != L"Thank you")
+      return;
+    thanking = true;
+    EXPECT_TRUE(logOffAllowed()) << "log-off while the thank-you box is shown";
+    if (!RunningOnWine()) {
+      EXPECT_EQ(ShutdownBlockReason(window), std::nullopt) << "a reason left after the writing";
+    }
+  };
   Click(kBitBtn1Id);
-  ASSERT_TRUE(checked);
-  EXPECT_TRUE(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF)) << "log-off after the run";
-  if (!RunningOnWine()) {
-    EXPECT_EQ(ShutdownBlockReason(window), std::nullopt) << "a reason left after the run";
-  }
+  ASSERT_TRUE(writing);
+  ASSERT_TRUE(thanking);
+  EXPECT_TRUE(logOffAllowed()) << "log-off after the run";
 }
 
 // The logo is stored run-length encoded; a loader that cannot read that shows no logo at all.

@@ -162,20 +162,79 @@ TEST_F(TOutputFileTest, FolderInTheWayFailsAndStays) {
   EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
 }
 
-TEST_F(TOutputFileTest, DestinationInUseFailsAndStays) {
+FILETIME LastWriteTime(const std::wstring &path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+  return data.ftLastWriteTime;
+}
+
+// A running game holds its files open. The failure names the sharing violation, which tells the
+// player to close the program, as soon as the file is started, and the held file stays as it was.
+TEST_F(TOutputFileTest, DestinationInUseFailsWithTheSharingViolationAndStays) {
+  const struct {
+    const char *holder;
+    DWORD access, share;
+  } cases[] = {
+      {"a reader that shares nothing", GENERIC_READ, 0},
+      {"a reader that lets others read", GENERIC_READ, FILE_SHARE_READ},
+      {"a writer that lets others read and write", GENERIC_READ | GENERIC_WRITE,
+       FILE_SHARE_READ | FILE_SHARE_WRITE},
+  };
   WriteBytes(destination_, "old");
-  {
-    const TUniqueFile holder(CreateFileW(destination_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+  const FILETIME written = LastWriteTime(destination_);
+  for (const auto &c : cases) {
+    const TUniqueFile holder(CreateFileW(destination_.c_str(), c.access, c.share, nullptr, OPEN_EXISTING,
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(holder);
-    const std::wstring message = FailureMessageOf([&] { WriteWhole(destination_, {"new"}); });
-    // Windows names a sharing violation or a denied access, depending on the version.
-    const std::wstring prefix = L"Unable to create file \"" + destination_ + L"\": ";
-    EXPECT_TRUE(message == prefix + SystemErrorText(ERROR_SHARING_VIOLATION) ||
-                message == prefix + SystemErrorText(ERROR_ACCESS_DENIED))
-        << testing::PrintToString(message);
+    ASSERT_TRUE(holder) << c.holder;
+    EXPECT_EQ(FailureMessageOf([&] { system_.CreateOutputFile(destination_); }),
+              CreateFailure(destination_, ERROR_SHARING_VIOLATION))
+        << c.holder;
   }
   EXPECT_EQ(ReadBytes(destination_), "old");
+  const FILETIME after = LastWriteTime(destination_);
+  EXPECT_EQ(CompareFileTime(&written, &after), 0) << "the held file was changed";
+  EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
+}
+
+// A program that opens the destination after the file was started (a game started meanwhile, a
+// scanner) makes the move fail: with the system's reason, after a while, and the old file stays.
+TEST_F(TOutputFileTest, DestinationHeldAtTheMoveFailsAndStays) {
+  WriteBytes(destination_, "old");
+  const auto file = system_.CreateOutputFile(destination_);
+  file->Write(BytesOf("new"));
+  file->Flush();
+  const TUniqueFile holder(CreateFileW(destination_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder);
+  const std::wstring message = FailureMessageOf([&] { file->PutInPlace(); });
+  // Windows names a denied access or a sharing violation, depending on the version.
+  EXPECT_TRUE(message == CreateFailure(destination_, ERROR_ACCESS_DENIED) ||
+              message == CreateFailure(destination_, ERROR_SHARING_VIOLATION))
+      << testing::PrintToString(message);
+  EXPECT_EQ(ReadBytes(destination_), "old");
+  EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
+}
+
+DWORD WINAPI ReleaseAfterAMoment(void *held) {
+  Sleep(300);
+  static_cast<TUniqueFile *>(held)->Reset();
+  return 0;
+}
+
+// A scanner that looks at the destination for a moment delays the move; it does not fail it.
+TEST_F(TOutputFileTest, DestinationHeldForAMomentAtTheMoveIsReplaced) {
+  WriteBytes(destination_, "old");
+  const auto file = system_.CreateOutputFile(destination_);
+  file->Write(BytesOf("new"));
+  file->Flush();
+  TUniqueFile holder(CreateFileW(destination_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder);
+  const TUniqueKernelHandle release(CreateThread(nullptr, 0, ReleaseAfterAMoment, &holder, 0, nullptr));
+  ASSERT_TRUE(release);
+  file->PutInPlace();
+  WaitForSingleObject(release.Get(), INFINITE);
+  EXPECT_EQ(ReadBytes(destination_), "new");
   EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
 }
 

@@ -119,4 +119,30 @@ TEST(TWorkerThreadsTest, EachJobsFailureComesBackInItsPlace) {
   EXPECT_EQ(MessageOf(failures[3]), L"fourth");
   EXPECT_TRUE(TWin32SystemServices().RunOnWorkers({}, [] {}).empty());
 }
+// The stack this thread has reserved: the whole allocation that holds its local variables.
+SIZE_T ReservedStack() {
+  const int local = 0;
+  MEMORY_BASIC_INFORMATION region{};
+  VirtualQuery(&local, &region, sizeof region);
+  const void *const allocation = region.AllocationBase;
+  SIZE_T reserved = 0;
+  for (auto *at = static_cast<const char *>(allocation);
+       VirtualQuery(at, &region, sizeof region) && region.AllocationBase == allocation;
+       at += region.RegionSize)
+    reserved += region.RegionSize;
+  return reserved;
+}
+
+// Code that is not ours runs on the workers too: DLLs' thread-attach code, antivirus hooks,
+// shell extensions. They get the stack every thread of the program gets; a reserve that is never
+// touched costs no memory on Windows.
+TEST(TWorkerThreadsTest, AJobHasTheProgramsDefaultStack) {
+  const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(GetModuleHandleW(nullptr));
+  const auto *headers =
+      reinterpret_cast<const IMAGE_NT_HEADERS *>(reinterpret_cast<const char *>(dos) + dos->e_lfanew);
+  SIZE_T reserved = 0;
+  const TJob jobs[] = {[&] { reserved = ReservedStack(); }};
+  TWin32SystemServices().RunOnWorkers(jobs, [] { ProcessPendingMessages(); });
+  EXPECT_GE(reserved, headers->OptionalHeader.SizeOfStackReserve);
+}
 } // namespace
