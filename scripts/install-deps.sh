@@ -4,8 +4,7 @@ set -eu
 packages="cmake ninja-build googletest g++ \
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 \
   wine64 wine fonts-wine xvfb xdotool imagemagick icoutils x11-utils clang-format \
-  osslsigncode openssl \
-  nsis openssl"
+  osslsigncode openssl nsis"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
