@@ -51,20 +51,9 @@ public:
   TShellOnDesktop() {
     if (GetShellWindow())
       return;
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring commandLine = L"\"" + std::wstring(self) + L"\"";
-    SetEnvironmentVariableW(kStandInShellVariable, L"1");
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    const BOOL ok = CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                   &startup, &started);
-    SetEnvironmentVariableW(kStandInShellVariable, nullptr);
-    if (!ok)
+    standIn_ = StartThisProgramWith(kStandInShellVariable, L"1");
+    if (!standIn_)
       return;
-    CloseHandle(started.hThread);
-    standIn_.Reset(started.hProcess);
     for (int i = 0; i < 200 && !GetShellWindow() && WaitForSingleObject(standIn_.Get(), 50) == WAIT_TIMEOUT;)
       ++i;
   }

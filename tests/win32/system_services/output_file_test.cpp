@@ -40,23 +40,12 @@ constexpr UINT kDiedWithoutTemporaryFile = 4;
 
 // Runs the killed-writer child for destination; returns its exit code.
 DWORD RunKilledWriter(const std::wstring &destination) {
-  wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring commandLine = L"\"" + std::wstring(self) + L"\"";
-  SetEnvironmentVariableW(kKilledWriterVariable, destination.c_str());
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                      &startup, &process);
-  SetEnvironmentVariableW(kKilledWriterVariable, nullptr);
-  if (!started)
+  const TUniqueKernelHandle process = StartThisProgramWith(kKilledWriterVariable, destination.c_str());
+  if (!process)
     return GetLastError();
-  const TUniqueKernelHandle processHandle(process.hProcess);
-  CloseHandle(process.hThread);
   DWORD exitCode = 0;
-  if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0 ||
-      !GetExitCodeProcess(process.hProcess, &exitCode))
+  if (WaitForSingleObject(process.Get(), 30000) != WAIT_OBJECT_0 ||
+      !GetExitCodeProcess(process.Get(), &exitCode))
     return STILL_ACTIVE;
   return exitCode;
 }

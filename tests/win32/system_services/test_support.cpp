@@ -83,3 +83,20 @@ bool WaitForFile(const std::wstring &path, DWORD timeoutMs) {
   }
   return true;
 }
+
+TUniqueKernelHandle StartThisProgramWith(const wchar_t *variable, const wchar_t *value) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring commandLine = L"\"" + std::wstring(self) + L"\"";
+  SetEnvironmentVariableW(variable, value);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                      &startup, &process);
+  SetEnvironmentVariableW(variable, nullptr);
+  if (!started)
+    return TUniqueKernelHandle();
+  CloseHandle(process.hThread);
+  return TUniqueKernelHandle(process.hProcess);
+}

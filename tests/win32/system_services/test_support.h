@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "win32_handles.h"
+
 // A new empty folder, removed with everything in it when the test ends.
 class TScratchFolder {
 public:
@@ -45,6 +47,10 @@ std::string ReadBytes(const std::wstring &path);
 
 // The message of the EFailure that action throws ("" and a test failure when it throws none).
 std::wstring FailureMessageOf(const std::function<void()> &action);
+
+// Starts this test program again with variable set to value in its environment (the parent's own
+// stays as it was); its process handle, or none when it could not start.
+TUniqueKernelHandle StartThisProgramWith(const wchar_t *variable, const wchar_t *value);
 
 // Waits up to timeoutMs for another process to have written path and closed it.
 bool WaitForFile(const std::wstring &path, DWORD timeoutMs);
