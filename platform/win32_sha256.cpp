@@ -5,7 +5,6 @@
 #include <bcrypt.h>
 
 #include <algorithm>
-#include <deque>
 #include <vector>
 
 #include "decimal_text.h"
@@ -18,25 +17,29 @@ namespace {
 // Enough to keep the hashing thread busy while the caller writes, small beside a large payload.
 constexpr std::size_t kSlotBytes = 256 << 10;
 constexpr int kSlots = 2;
+// STATUS_DLL_NOT_FOUND: bcrypt.dll or one of its calls could not be had.
+constexpr NTSTATUS kNoBcrypt = static_cast<NTSTATUS>(0xC0000135);
 
 // bcrypt.dll's calls, bound at the first use and kept for the program's life.
 struct TBcrypt {
   TUniqueModule library = LoadSystemLibrary(L"bcrypt.dll");
   decltype(&BCryptOpenAlgorithmProvider) OpenAlgorithmProvider =
-      Bind<decltype(OpenAlgorithmProvider)>("BCryptOpenAlgorithmProvider");
+      Bind(OpenAlgorithmProvider, "BCryptOpenAlgorithmProvider");
   decltype(&BCryptCloseAlgorithmProvider) CloseAlgorithmProvider =
-      Bind<decltype(CloseAlgorithmProvider)>("BCryptCloseAlgorithmProvider");
-  decltype(&BCryptCreateHash) CreateHash = Bind<decltype(CreateHash)>("BCryptCreateHash");
-  decltype(&BCryptHashData) HashData = Bind<decltype(HashData)>("BCryptHashData");
-  decltype(&BCryptFinishHash) FinishHash = Bind<decltype(FinishHash)>("BCryptFinishHash");
-  decltype(&BCryptDestroyHash) DestroyHash = Bind<decltype(DestroyHash)>("BCryptDestroyHash");
+      Bind(CloseAlgorithmProvider, "BCryptCloseAlgorithmProvider");
+  decltype(&BCryptCreateHash) CreateHash = Bind(CreateHash, "BCryptCreateHash");
+  decltype(&BCryptHashData) HashData = Bind(HashData, "BCryptHashData");
+  decltype(&BCryptFinishHash) FinishHash = Bind(FinishHash, "BCryptFinishHash");
+  decltype(&BCryptDestroyHash) DestroyHash = Bind(DestroyHash, "BCryptDestroyHash");
 
 private:
-  template <typename TFunction> TFunction Bind(const char *name) const {
-    const FARPROC function = GetProcAddress(library.Get(), name);
-    if (!function)
-      throw EFailure(L"Unable to load bcrypt.dll: " + SystemErrorText(GetLastError()));
-    return reinterpret_cast<TFunction>(reinterpret_cast<void *>(function));
+  template <typename TFunction> TFunction Bind(TFunction, const char *name) const {
+    return reinterpret_cast<TFunction>(Address(name));
+  }
+  void *Address(const char *name) const {
+    if (const FARPROC function = GetProcAddress(library.Get(), name))
+      return reinterpret_cast<void *>(function);
+    throw EFailure(L"Unable to load bcrypt.dll: " + SystemErrorText(GetLastError()));
   }
 };
 
@@ -65,7 +68,7 @@ class TBackgroundSha256 final : public THasher {
 public:
   TBackgroundSha256() {
     for (TSlot &slot : slots_)
-      free_.push_back(&slot);
+      free_[freeCount_++] = &slot;
     // The default stack: bcrypt.dll's own code runs on it.
     thread_.Reset(CreateThread(nullptr, 0, HashingThread, this, 0, nullptr));
     if (!thread_)
@@ -88,10 +91,9 @@ public:
       TSlot *slot = nullptr;
       {
         TExclusiveLock guard(lock_);
-        while (free_.empty())
+        while (freeCount_ == 0)
           SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
-        slot = free_.back();
-        free_.pop_back();
+        slot = free_[--freeCount_];
       }
       const auto piece = bytes.first(std::min(kSlotBytes, bytes.size()));
       slot->assign(piece.begin(), piece.end());
@@ -106,8 +108,8 @@ public:
     while (!finished_)
       SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
     finished_ = false;
-    if (!failure_.empty())
-      throw EFailure(failure_);
+    if (!BCRYPT_SUCCESS(status_))
+      throw EFailure(L"Unable to compute a digest: status " + DecimalText(static_cast<ULONG>(status_)));
     return digest_;
   }
 
@@ -118,7 +120,7 @@ private:
   void Post(TSlot *slot) {
     {
       TExclusiveLock guard(lock_);
-      queue_.push_back(slot);
+      queue_[(queueHead_ + queueCount_++) % kQueue] = slot;
     }
     WakeAllConditionVariable(&changed_);
   }
@@ -130,22 +132,18 @@ private:
 
   // No exception leaves this thread: a failure is kept for the next Digest.
   void HashQueue() {
-    try {
-      algorithm_ = OpenSha256();
-      hash_ = NewHash();
-    } catch (const EFailure &failure) {
-      failure_ = failure.Message();
-    }
+    status_ = OpenSha256();
     for (;;) {
       TSlot *slot = nullptr;
       {
         TExclusiveLock guard(lock_);
-        while (queue_.empty() && !stopping_)
+        while (queueCount_ == 0 && !stopping_)
           SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
-        if (queue_.empty())
+        if (queueCount_ == 0)
           return;
-        slot = queue_.front();
-        queue_.pop_front();
+        slot = queue_[queueHead_];
+        queueHead_ = (queueHead_ + 1) % kQueue;
+        --queueCount_;
       }
       if (slot)
         HashSlot(*slot);
@@ -156,65 +154,59 @@ private:
   }
 
   void HashSlot(TSlot &slot) {
-    if (failure_.empty())
-      Check(Bcrypt().HashData(hash_.Get(), reinterpret_cast<PUCHAR>(slot.data()),
-                              static_cast<ULONG>(slot.size()), 0));
+    if (BCRYPT_SUCCESS(status_))
+      status_ = Bcrypt().HashData(hash_.Get(), reinterpret_cast<PUCHAR>(slot.data()),
+                                  static_cast<ULONG>(slot.size()), 0);
     TExclusiveLock guard(lock_);
-    free_.push_back(&slot);
+    free_[freeCount_++] = &slot;
   }
 
   void FinishDigest() {
     TDigest digest{};
-    if (failure_.empty())
-      Check(Bcrypt().FinishHash(hash_.Get(), reinterpret_cast<PUCHAR>(digest.data()), digest.size(), 0));
-    if (failure_.empty()) {
-      try {
-        hash_ = NewHash();
-      } catch (const EFailure &failure) {
-        failure_ = failure.Message();
-      }
-    }
+    if (BCRYPT_SUCCESS(status_))
+      status_ = Bcrypt().FinishHash(hash_.Get(), reinterpret_cast<PUCHAR>(digest.data()), digest.size(), 0);
+    if (BCRYPT_SUCCESS(status_))
+      status_ = NewHash();
     TExclusiveLock guard(lock_);
     digest_ = digest;
     finished_ = true;
   }
 
-  void Check(NTSTATUS status) {
-    if (!BCRYPT_SUCCESS(status))
-      failure_ = StatusFailure(status);
+  NTSTATUS OpenSha256() noexcept {
+    try {
+      BCRYPT_ALG_HANDLE algorithm = nullptr;
+      const NTSTATUS status = Bcrypt().OpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
+      if (!BCRYPT_SUCCESS(status))
+        return status;
+      algorithm_.Reset(algorithm);
+      return NewHash();
+    } catch (...) {
+      return kNoBcrypt;
+    }
   }
 
-  static std::wstring StatusFailure(NTSTATUS status) {
-    return L"Unable to compute a digest: status " + DecimalText(static_cast<ULONG>(status));
-  }
-
-  static TUniqueAlgorithm OpenSha256() {
-    BCRYPT_ALG_HANDLE algorithm = nullptr;
-    if (const NTSTATUS status =
-            Bcrypt().OpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
-        !BCRYPT_SUCCESS(status))
-      throw EFailure(StatusFailure(status));
-    return TUniqueAlgorithm(algorithm);
-  }
-
-  TUniqueHash NewHash() const {
+  NTSTATUS NewHash() {
     BCRYPT_HASH_HANDLE hash = nullptr;
-    if (const NTSTATUS status = Bcrypt().CreateHash(algorithm_.Get(), &hash, nullptr, 0, nullptr, 0, 0);
-        !BCRYPT_SUCCESS(status))
-      throw EFailure(StatusFailure(status));
-    return TUniqueHash(hash);
+    const NTSTATUS status = Bcrypt().CreateHash(algorithm_.Get(), &hash, nullptr, 0, nullptr, 0, 0);
+    hash_.Reset(BCRYPT_SUCCESS(status) ? hash : nullptr);
+    return status;
   }
 
   SRWLOCK lock_ = SRWLOCK_INIT;
   CONDITION_VARIABLE changed_ = CONDITION_VARIABLE_INIT;
+  // Every slot, and the end of a digest, may wait in the queue at once.
+  static constexpr int kQueue = kSlots + 1;
   TSlot slots_[kSlots];
-  std::vector<TSlot *> free_; // under lock_
-  std::deque<TSlot *> queue_; // under lock_
-  bool stopping_ = false;     // under lock_
-  bool finished_ = false;     // under lock_, with digest_
+  TSlot *free_[kSlots];   // under lock_, freeCount_ of them
+  int freeCount_ = 0;     // under lock_
+  TSlot *queue_[kQueue];  // under lock_: queueCount_ from queueHead_ on, a ring
+  int queueHead_ = 0;     // under lock_
+  int queueCount_ = 0;    // under lock_
+  bool stopping_ = false; // under lock_
+  bool finished_ = false; // under lock_, with digest_
   TDigest digest_{};
   // The hashing thread's own; the others read it only once it has finished a digest.
-  std::wstring failure_;
+  NTSTATUS status_ = 0;
   TUniqueAlgorithm algorithm_;
   TUniqueHash hash_;
   TUniqueKernelHandle thread_; // last: it is waited for before the rest goes
