@@ -64,7 +64,15 @@ drv click "$MAIN" "$FOLDER_BUTTON"
 picker=$(drv wait-window '#32770' '*' "$WAIT_MS" | tr -d '\r\n') || die "no folder picker"
 drv click "$picker" id=2
 drv wait-gone "$picker" "$WAIT_MS" || die "the folder picker stayed"
-check_eq "foreground after the picker" "$MAIN" "$(drv foreground | cut -f 1 | tr -d '\r\n')"
+# The picker's window goes before the program has taken the activation back, and Wine passes the
+# foreground on through the X server: a moment, as a user's next key comes a moment later.
+for _ in $(seq 50); do
+  foreground=$(drv foreground | tr -d '\r\n')
+  [ "${foreground%%$'\t'*}" = "$MAIN" ] && break
+  sleep 0.1
+done
+check_eq "foreground after the picker" "$MAIN" "${foreground%%$'\t'*}"
+[ "${foreground%%$'\t'*}" = "$MAIN" ] || echo "  the foreground: $foreground" >&2
 drv keyboard enter
 message_box Warging OK
 check_eq "folder check after Enter" "Directory $missing not exist!" "$BOX_TEXT"
