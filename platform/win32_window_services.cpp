@@ -5,6 +5,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include "win32_activation_return.h"
 #include "win32_application.h"
 #include "win32_handles.h"
 #include "win32_message_loop.h"
@@ -32,31 +33,6 @@ std::optional<std::wstring> PickWith(IFileOpenDialog &dialog, HWND owner) {
   const TUniqueTaskMemory<wchar_t> ownedPath(path);
   return std::wstring(ownedPath.Get());
 }
-
-// Windows gives the activation back to the owner when the picker closes. Wine and Proton leave
-// the thread's focus on a window that is gone and the foreground on a pane the file dialog left
-// behind, so that the keyboard reaches nothing: the owner takes them back, and the focus goes
-// where it was. Where the system did it already, nothing changes.
-class TActivationReturn {
-public:
-  explicit TActivationReturn(HWND owner) : owner_(owner), focus_(GetFocus()) {}
-  TActivationReturn(const TActivationReturn &) = delete;
-  TActivationReturn &operator=(const TActivationReturn &) = delete;
-  ~TActivationReturn() {
-    if (!owner_ || !IsWindow(owner_) || !IsWindowEnabled(owner_))
-      return;
-    if (GetForegroundWindow() != owner_)
-      SetForegroundWindow(owner_);
-    if (GetActiveWindow() != owner_)
-      SetActiveWindow(owner_);
-    if (focus_ && IsWindow(focus_) && IsChild(owner_, focus_) && GetFocus() != focus_)
-      SetFocus(focus_);
-  }
-
-private:
-  HWND owner_;
-  HWND focus_;
-};
 
 // The older shell folder browser, for systems where the file dialog cannot be created.
 std::optional<std::wstring> PickWithFolderBrowser(HWND owner) {

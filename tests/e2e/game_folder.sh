@@ -53,26 +53,30 @@ done
 
 close_app
 
-# A new user's keys after the picker: browse, Cancel in the picker, then Enter on the keyboard.
-# Windows gives the activation back to the owner by itself; under Wine the program must, or the
-# key goes nowhere. Enter presses OK, whose folder check reports the missing folder.
+# A new user's keys after the picker: browse, Cancel in the picker with the mouse, then Enter on
+# the keyboard. Windows gives the activation back to the owner by itself; under Wine the program
+# must, or the key goes nowhere. Wine leaves that state only now and then (the Win32 tests make it
+# every time); this is the whole path, as a person takes it. Enter presses OK, whose folder check
+# reports the missing folder.
 missing='C:\games\No NHL here'
 register_game "$missing\nhl2009.exe"
 app_start
 wait_main_window
 drv click "$MAIN" "$FOLDER_BUTTON"
 picker=$(drv wait-window '#32770' '*' "$WAIT_MS" | tr -d '\r\n') || die "no folder picker"
-drv click "$picker" id=2
+drv mouse-click "$picker" id=2 || die "no Cancel in the folder picker"
 drv wait-gone "$picker" "$WAIT_MS" || die "the folder picker stayed"
 # The picker's window goes before the program has taken the activation back, and Wine passes the
 # foreground on through the X server: a moment, as a user's next key comes a moment later.
+# The answer: foreground, its class, the active window and the focus of its thread, live or gone.
 for _ in $(seq 50); do
-  foreground=$(drv foreground | tr -d '\r\n')
-  [ "${foreground%%$'\t'*}" = "$MAIN" ] && break
+  IFS=$'\t' read -r foreground _ active _ focus_state < <(drv foreground | tr -d '\r')
+  [ "$foreground" = "$MAIN" ] && [ "$active" = "$MAIN" ] && [ "$focus_state" = live ] && break
   sleep 0.1
 done
-check_eq "foreground after the picker" "$MAIN" "${foreground%%$'\t'*}"
-[ "${foreground%%$'\t'*}" = "$MAIN" ] || echo "  the foreground: $foreground" >&2
+check_eq "foreground after the picker" "$MAIN" "$foreground"
+check_eq "active window after the picker" "$MAIN" "$active"
+check_eq "the focus after the picker" live "$focus_state"
 drv keyboard enter
 message_box Warging OK
 check_eq "folder check after Enter" "Directory $missing not exist!" "$BOX_TEXT"

@@ -187,7 +187,11 @@ int KeyboardKey(const TArgs &args) {
 
 int Foreground(const TArgs &) {
   const HWND window = GetForegroundWindow();
-  Print(Hex(window) + L"\t" + (window ? ClassOf(window) : L"") + L"\n");
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof(thread);
+  GetGUIThreadInfo(window ? GetWindowThreadProcessId(window, nullptr) : 0, &thread);
+  Print(Hex(window) + L"\t" + (window ? ClassOf(window) : L"") + L"\t" + Hex(thread.hwndActive) + L"\t" +
+        Hex(thread.hwndFocus) + L"\t" + (IsWindow(thread.hwndFocus) ? L"live" : L"gone") + L"\n");
   return kDone;
 }
 
@@ -199,6 +203,10 @@ int ClickControl(const TArgs &args) {
       Click(control);
     return kDone;
   });
+}
+
+int ClickWithTheMouse(const TArgs &args) {
+  return WithControl(args, 1, [](HWND control) { return ClickWithMouse(control) ? kDone : kNotFound; });
 }
 
 int AskToClose(const TArgs &args) {
@@ -302,9 +310,13 @@ constexpr std::array kVerbs = {
     TVerb{L"keyboard", 1, 1,
           L"<enter|escape|space|tab|backspace>: presses the key on the keyboard, for the focused window",
           KeyboardKey},
-    TVerb{L"foreground", 0, 0, L"prints the foreground window's handle and class", Foreground},
+    TVerb{L"foreground", 0, 0,
+          L"prints the foreground window, its class, and its thread's active window and focus (live or gone)",
+          Foreground},
     TVerb{L"click", 2, 4, L"<window> <control> [x y]: clicks (buttons: BM_CLICK; else the mouse)",
           ClickControl},
+    TVerb{L"mouse-click", 2, 2, L"<window> <control>: clicks the control's centre with the mouse itself",
+          ClickWithTheMouse},
     TVerb{L"close", 1, 1, L"<window>: asks the window to close", AskToClose},
     TVerb{L"is-enabled", 1, 2, L"<window> [control]: prints true or false", IsEnabled},
     TVerb{L"is-visible", 1, 2, L"<window> [control]: prints true or false", IsVisible},

@@ -79,6 +79,27 @@ bool PressKeyOnKeyboard(std::wstring_view key) {
   return false;
 }
 
+bool ClickWithMouse(HWND control) {
+  RECT client{};
+  GetClientRect(control, &client);
+  POINT centre{client.right / 2, client.bottom / 2};
+  ClientToScreen(control, &centre);
+  // Absolute input spans the primary screen as 0..65535.
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT strokes[3] = {};
+  for (INPUT &stroke : strokes) {
+    stroke.type = INPUT_MOUSE;
+    stroke.mi.dx = MulDiv(centre.x, 65535, width - 1);
+    stroke.mi.dy = MulDiv(centre.y, 65535, height - 1);
+    stroke.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
+  }
+  strokes[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
+  strokes[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+  strokes[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+  return SendInput(3, strokes, sizeof(INPUT)) == 3;
+}
+
 void Type(HWND control, std::wstring_view text) {
   for (const wchar_t character : text)
     PostMessageW(control, WM_CHAR, character, 1);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <windows.h>
+
+// Windows gives the activation back to the owner when a modal window of the system, such as the
+// folder picker, closes. Wine and Proton may leave the thread's focus on a window that is gone and
+// the foreground on a pane the file dialog left behind, so that the keyboard reaches nothing. Held
+// across the modal window: when it ends, the owner takes the foreground and the activation back,
+// and the focus goes to the control that had it. Where the system did it already, nothing changes;
+// a disabled owner (a box of its own is up) is left alone.
+class TActivationReturn {
+public:
+  explicit TActivationReturn(HWND owner);
+  TActivationReturn(const TActivationReturn &) = delete;
+  TActivationReturn &operator=(const TActivationReturn &) = delete;
+  ~TActivationReturn();
+
+private:
+  HWND owner_;
+  HWND focus_;
+};
