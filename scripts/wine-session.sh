@@ -20,6 +20,9 @@ wine_session_start() {
   export WINEPREFIX="$WINE_ROOT/$prefix_name"
   rm -rf "$WINEPREFIX"
   cp -a "$WINE_TEMPLATE_PREFIX" "$WINEPREFIX"
+  # Where cmake/wine-run.sh notes a test program whose Wine process ended before it ran.
+  export WINE_START_FAILURE_LOG="$WINE_ROOT/$prefix_name-start-failures.log"
+  rm -f "$WINE_START_FAILURE_LOG"
   XVFB_PID=""
   if [ -z "${DISPLAY:-}" ]; then
     for n in $(seq 90 130); do
@@ -37,6 +40,10 @@ wine_session_start() {
 }
 
 wine_session_end() {
+  if [ -s "${WINE_START_FAILURE_LOG:-}" ]; then
+    echo "Wine processes that ended before their test program ran (each was tried once more):" >&2
+    cat "$WINE_START_FAILURE_LOG" >&2
+  fi
   [ -n "${WINEPREFIX:-}" ] && "$WS" -k 2>/dev/null || true
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
   [ -n "${WINEPREFIX:-}" ] && rm -rf "$WINEPREFIX"

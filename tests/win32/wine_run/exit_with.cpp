@@ -1,0 +1,4 @@
+// Ends with the status its argument gives, once its own code runs.
+#include <cstdlib>
+
+int main(int argc, char **argv) { return argc > 1 ? std::atoi(argv[1]) : 0; }
