@@ -10,6 +10,26 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 export HOME="$WINE_ROOT/home"
 mkdir -p "$WINE_ROOT" "$HOME"
 
+# A virtual display of the session's own: Xvfb picks a free display number itself and names it
+# once it takes clients, so that sessions started at the same moment never share one (the first
+# to end would take the other's display with it).
+wine_display_start() {
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+  done
+  display=$(head -n 1 "$display_file")
+  rm -f "$display_file"
+  if [ -z "$display" ]; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$display"
+}
+
 wine_session_start() {
   prefix_name=$1
   if [ ! -f "$WINE_ROOT/template/system.reg" ]; then
@@ -24,16 +44,7 @@ wine_session_start() {
   export WINE_START_FAILURE_LOG="$WINE_ROOT/$prefix_name-start-failures.log"
   rm -f "$WINE_START_FAILURE_LOG"
   XVFB_PID=""
-  if [ -z "${DISPLAY:-}" ]; then
-    for n in $(seq 90 130); do
-      [ -e "/tmp/.X$n-lock" ] && continue
-      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-      XVFB_PID=$!
-      export DISPLAY=":$n"
-      sleep 1
-      break
-    done
-  fi
+  [ -n "${DISPLAY:-}" ] || wine_display_start || return 1
   "$WS" -p
   # The first process starts Wine's helpers, which must not inherit a test's output pipe.
   "$W" cmd /c exit </dev/null >/dev/null 2>&1
