@@ -5,9 +5,9 @@
 # (tests/win32/start_marker.cpp). A run that fails without it never reached the program's code:
 # the Wine process ended on its way in. That, and nothing else, is said and tried once more.
 # Wine's loader ends a process whose start fails (a DLL that does not load or initialise)
-# silently, in a few milliseconds: its loader errors stay on, so that the reason is shown. Each
-# such run is also added to WINE_START_FAILURE_LOG when it is set, since a retry that passes
-# shows no output.
+# silently, in a few milliseconds: Wine's error messages stay on (our test programs cause none
+# when they pass), so that the reason is shown. Each such run is also added to
+# WINE_START_FAILURE_LOG when it is set, since a retry that passes shows no output.
 : "${WINEPREFIX:?WINEPREFIX must name the test prefix (scripts/test.sh prepares one)}"
 export WINEPREFIX WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all,err+winediag}"
@@ -16,7 +16,7 @@ if [ "${1:-}" != --marked ]; then
   exec /usr/lib/wine/wine64 "$@"
 fi
 shift
-export WINEDEBUG="$WINEDEBUG,err+module"
+export WINEDEBUG="$WINEDEBUG,err+all"
 marker=$(mktemp "${TMPDIR:-/tmp}/wine-run-started.XXXXXX")
 errors=$(mktemp "${TMPDIR:-/tmp}/wine-run-errors.XXXXXX")
 trap 'rm -f "$marker" "$errors"' EXIT
