@@ -45,7 +45,7 @@ for answer in cancel confirm; do
   else
     drv click "$picker" id=2
   fi
-  drv wait-gone "$picker" "$WAIT_MS" || die "the folder picker stayed"
+  drv wait-gone "$picker" "$WAIT_MS" || die "the folder picker stayed after $answer"
   expected=$before
   [ $answer = confirm ] && expected=$picked
   check_eq "field after $answer in the folder picker" "$expected" "$(drv text "$MAIN" "$CESTA_EDIT")"
@@ -64,8 +64,11 @@ app_start
 wait_main_window
 drv click "$MAIN" "$FOLDER_BUTTON"
 picker=$(drv wait-window '#32770' '*' "$WAIT_MS" | tr -d '\r\n') || die "no folder picker"
-drv mouse-click "$picker" id=2 || die "no Cancel in the folder picker"
-drv wait-gone "$picker" "$WAIT_MS" || die "the folder picker stayed"
+drv mouse-click "$picker" id=2 || die "the mouse did not reach Cancel in the folder picker"
+if ! drv wait-gone "$picker" "$WAIT_MS"; then
+  screenshot picker-after-cancel "$picker"
+  die "the folder picker stayed after Cancel with the mouse; foreground: $(drv foreground)"
+fi
 # The picker's window goes before the program has taken the activation back, and Wine passes the
 # foreground on through the X server: a moment, as a user's next key comes a moment later.
 # The answer: foreground, its class, the active window and the focus of its thread, live or gone.

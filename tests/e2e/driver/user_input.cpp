@@ -79,25 +79,43 @@ bool PressKeyOnKeyboard(std::wstring_view key) {
   return false;
 }
 
+namespace {
+INPUT MouseInput(POINT point, DWORD flags) {
+  // Absolute input spans the primary screen as 0..65535; the system takes pixel dx * width / 65536,
+  // rounded down, so the smallest dx of the pixel hits it exactly.
+  const auto normalised = [](LONG pixel, int length) { return (pixel * 65536 + length - 1) / length; };
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = normalised(point.x, GetSystemMetrics(SM_CXSCREEN));
+  input.mi.dy = normalised(point.y, GetSystemMetrics(SM_CYSCREEN));
+  input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | flags;
+  return input;
+}
+
+// As a hand moves the mouse: the move goes again until the pointer is there (under Wine, the
+// first input of a new desktop can be lost), then a moment passes before the button goes down.
+bool MovePointerTo(POINT target) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    INPUT move = MouseInput(target, MOUSEEVENTF_MOVE);
+    SendInput(1, &move, sizeof(INPUT));
+    Sleep(50);
+    POINT now{};
+    if (GetCursorPos(&now) && now.x == target.x && now.y == target.y)
+      return true;
+  }
+  return false;
+}
+} // namespace
+
 bool ClickWithMouse(HWND control) {
   RECT client{};
   GetClientRect(control, &client);
   POINT centre{client.right / 2, client.bottom / 2};
   ClientToScreen(control, &centre);
-  // Absolute input spans the primary screen as 0..65535.
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
-  INPUT strokes[3] = {};
-  for (INPUT &stroke : strokes) {
-    stroke.type = INPUT_MOUSE;
-    stroke.mi.dx = MulDiv(centre.x, 65535, width - 1);
-    stroke.mi.dy = MulDiv(centre.y, 65535, height - 1);
-    stroke.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
-  }
-  strokes[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
-  strokes[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-  strokes[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-  return SendInput(3, strokes, sizeof(INPUT)) == 3;
+  if (!MovePointerTo(centre))
+    return false;
+  INPUT press[2] = {MouseInput(centre, MOUSEEVENTF_LEFTDOWN), MouseInput(centre, MOUSEEVENTF_LEFTUP)};
+  return SendInput(2, press, sizeof(INPUT)) == 2;
 }
 
 void Type(HWND control, std::wstring_view text) {

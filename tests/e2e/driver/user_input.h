@@ -19,8 +19,9 @@ bool PressKey(HWND control, std::wstring_view key);
 // the window in the foreground, as a key the user presses does.
 bool PressKeyOnKeyboard(std::wstring_view key);
 
-// A left click of the mouse itself at the control's centre: the system moves the activation and
-// the focus as it does for a person's click.
+// The mouse itself moved to the control's centre and clicked there: the system moves the
+// activation and the focus as it does for a person's click. False when the pointer does not get
+// there.
 bool ClickWithMouse(HWND control);
 
 // Each character as WM_CHAR, as if typed.
