@@ -12,8 +12,9 @@
 export WINEPREFIX WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all,err+winediag}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml,winemenubuilder.exe=d}"
+wine64="$(dirname "$0")/../scripts/wine64"
 if [ "${1:-}" != --marked ]; then
-  exec /usr/lib/wine/wine64 "$@"
+  exec "$wine64" "$@"
 fi
 shift
 export WINEDEBUG="$WINEDEBUG,err+all"
@@ -23,7 +24,7 @@ trap 'rm -f "$marker" "$errors"' EXIT
 export INSTALLZARNIK_START_MARKER="Z:$marker"
 for attempt in 1 2; do
   rm -f "$marker"
-  /usr/lib/wine/wine64 "$@" 2>"$errors"
+  "$wine64" "$@" 2>"$errors"
   status=$?
   cat "$errors" >&2
   if [ "$status" -eq 0 ] || [ -e "$marker" ]; then

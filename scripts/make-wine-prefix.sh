@@ -6,7 +6,7 @@ rm -rf "$P"
 H=$(mktemp -d)
 export HOME="$H" WINEPREFIX="$P" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
-W=/usr/lib/wine/wine64
+W=$(dirname "$0")/wine64
 $W wineboot -i >/dev/null 2>&1
 # A crash must end the process, not wait on a dialog.
 $W reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1

@@ -2,7 +2,7 @@
 # fresh prefix copied from a cached template, and a wineserver kept alive across programs.
 # Call wine_session_end when done.
 WINE_ROOT=${WINE_ROOT:-$PWD/build/wine}
-W=/usr/lib/wine/wine64
+W=$PWD/scripts/wine64
 WS=/usr/lib/wine/wineserver
 export WINEARCH=win64 WINEDEBUG="${WINEDEBUG:--all,err+winediag}"
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"

@@ -17,8 +17,8 @@ import sys
 import tempfile
 import unittest
 
-WINE = "/usr/lib/wine/wine64"
 HERE = pathlib.Path(__file__).resolve().parent
+WINE = str(HERE.parents[1] / "scripts" / "wine64")
 TOOLS = ("genbhnhl.exe", "gfxpak.exe", "IMPBIG.EXE")
 GAME_SUBFOLDERS = ("gamedata", "fe", "db", "preload", "audio")
 SHELL_FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"

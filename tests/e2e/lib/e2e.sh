@@ -6,7 +6,7 @@
 # shellcheck disable=SC2034 # names and results the scenarios use
 set -euo pipefail
 
-W=/usr/lib/wine/wine64
+W=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/scripts/wine64
 WS=/usr/lib/wine/wineserver
 export WINEARCH=win64 WINEDEBUG="${WINEDEBUG:--all,err+winediag}"
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"

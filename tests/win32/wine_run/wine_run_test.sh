@@ -37,4 +37,5 @@ ran|0|0|0|no
 ran|3|3|0|no
 absent||53|2|yes
 CASES
+
 [ "$failures" -eq 0 ]
