@@ -29,6 +29,12 @@ REG_EXPAND_SZ|%ProgramFiles%\NHL 09\nhl2009.exe|%ProgramFiles%\NHL 09|
 REG_SZ|D:\nhl2009.exe\Hry\Žárník NHL 09\nhl2009.exe|D:\Hry\Žárník NHL 09|
 CASES
 
+# What there is when the picker does not come.
+no_picker() {
+  screenshot "no-picker" "$MAIN"
+  die "no folder picker $1; the windows: $(drv windows | tr '\r\n' '  ')"
+}
+
 # The browse button: Cancel keeps the field, a confirmed folder replaces it. The picker's
 # controls (file name field 1152, Open 1, Cancel 2) are Wine's; Windows lays it out otherwise.
 picked='C:\games\Picked NHL 09'
@@ -38,7 +44,7 @@ wait_main_window
 before=$(drv text "$MAIN" "$CESTA_EDIT")
 for answer in cancel confirm; do
   drv click "$MAIN" "$FOLDER_BUTTON"
-  picker=$(drv wait-window '#32770' '*' "$WAIT_MS" | tr -d '\r\n') || die "no folder picker"
+  picker=$(drv wait-window '#32770' '*' "$WAIT_MS" | tr -d '\r\n') || no_picker "before $answer"
   if [ $answer = confirm ]; then
     drv set-text "$picker" id=1152 "$picked"
     drv click "$picker" id=1
@@ -63,7 +69,7 @@ register_game "$missing\nhl2009.exe"
 app_start
 wait_main_window
 drv click "$MAIN" "$FOLDER_BUTTON"
-picker=$(drv wait-window '#32770' '*' "$WAIT_MS" | tr -d '\r\n') || die "no folder picker"
+picker=$(drv wait-window '#32770' '*' "$WAIT_MS" | tr -d '\r\n') || no_picker "for the keyboard"
 drv mouse-click "$picker" id=2 || die "the mouse did not reach Cancel in the folder picker"
 if ! drv wait-gone "$picker" "$WAIT_MS"; then
   screenshot picker-after-cancel "$picker"
