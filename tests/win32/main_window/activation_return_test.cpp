@@ -2,6 +2,9 @@
 // picker left behind: the states are those seen under Wine after the picker's Cancel.
 #include <windows.h>
 
+#include <cctype>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "test_queue.h"
@@ -53,8 +56,11 @@ const TLeftBehind kLeftBehind[] = {
 
 class ActivationReturnTest : public ::testing::Test {
 protected:
-  ActivationReturnTest()
-      : owner(TopLevel(L"owner")), edit(Child(owner, L"EDIT")), button(Child(owner, L"BUTTON")) {
+  // The edit comes first, so that the focus is seen to go back to the button, where it was, and
+  // not merely to the first control.
+  ActivationReturnTest() : owner(TopLevel(L"owner")) {
+    Child(owner, L"EDIT");
+    button = Child(owner, L"BUTTON");
     SetForegroundWindow(owner);
     SetFocus(button);
   }
@@ -64,7 +70,8 @@ protected:
     DrainMessages();
   }
 
-  HWND owner, edit, button;
+  HWND owner;
+  HWND button;
   HWND pane = TopLevel(L"pane left behind");
 };
 
@@ -89,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(LeftBehind, ActivationReturnAfterTest, ::testing::Value
                          [](const auto &info) {
                            std::string name;
                            for (const char c : std::string(info.param.name))
-                             if (isalnum(static_cast<unsigned char>(c)))
+                             if (std::isalnum(static_cast<unsigned char>(c)))
                                name += c;
                            return name;
                          });
