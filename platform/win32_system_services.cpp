@@ -45,9 +45,7 @@ TUserToken TWin32SystemServices::DesktopUserToken() {
 }
 
 std::wstring TWin32SystemServices::DocumentsFolder() {
-  const TUserToken token = DesktopUserToken();
-  const TExclusiveLock lock(desktopUserLock_);
-  return userFolders_.DocumentsFolder(token);
+  return userFolders_.DocumentsFolder(DesktopUserToken());
 }
 
 bool TWin32SystemServices::DirectoryExists(const std::wstring &path) {
