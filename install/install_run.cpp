@@ -20,8 +20,12 @@ std::vector<TFileToInstall> FilesToInstall(const TInstallForm &form, const std::
   const int count = form.FilesList.Count();
   for (int i = 0; i < count; ++i) {
     const TPayloadEntry entry = PayloadEntryFor(form.FilesList.Item(i));
+    // The desktop user, or any program of theirs, can change their Documents: a link planted
+    // there must lead nowhere they could not write themselves.
+    const TFileActor actor =
+        entry.kind == TTargetKind::tkUserGameData ? TFileActor::DesktopUser : TFileActor::Installer;
     files.push_back({entry.fileName, entry.resourceName,
-                     ResolveTarget(entry.fileName, form.CestaEdit.Text(), documentsFolder)});
+                     ResolveTarget(entry.fileName, form.CestaEdit.Text(), documentsFolder), actor});
   }
   return files;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <windows.h>
+
 #include "system_services.h"
+#include "win32_user_folders.h"
 
 // The system services over Win32.
 class TWin32SystemServices final : public TSystemServices {
@@ -11,10 +14,18 @@ public:
   std::unique_ptr<TPayload> OpenPayload(const std::wstring &resourceName) override;
   std::optional<TDigest> RecordedDigest(const std::wstring &resourceName) override;
   std::unique_ptr<THasher> StartHashing() override;
-  std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path) override;
+  std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path, TFileActor actor) override;
   std::vector<std::exception_ptr> RunOnWorkers(std::span<const TJob> jobs,
                                                const std::function<void()> &onInput) override;
   void ChangeCurrentDirectory(const std::wstring &path) override;
   void ShellOpen(TWindowHandle owner, const std::wstring &file) override;
   void OpenUrl(const std::wstring &url) override;
+
+private:
+  // The token that acts for the user at the desktop, found when first needed.
+  TUserToken DesktopUserToken();
+
+  SRWLOCK desktopUserLock_ = SRWLOCK_INIT; // the files may be started on a worker
+  TWin32UserFolders userFolders_;
+  TUserToken desktopUserToken_ = nullptr; // held by userFolders_
 };

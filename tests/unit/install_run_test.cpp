@@ -105,6 +105,63 @@ TEST_F(InstallRunTest, TheWindowAnswersWhileTheScriptStartsAndAFailedStartShowsN
   EXPECT_EQ(broken.calls.back().rfind(L"shell open", 0), 0u) << "the page opened after a failed start";
 }
 
+// The user at the desktop can change their Documents, so its files are written with that user's
+// rights and only with them; the game folder's with the installer's. When that user cannot be told
+// for sure, the run stops before it writes anything.
+TEST_F(InstallRunTest, DocumentsFilesAreWrittenAsTheDesktopUserOrNothingIsWritten) {
+  const std::wstring playerDocs = L"C:\\Users\\player\\Documents\\";
+  system.directories.insert(playerDocs + L"\\NHL09");
+  const TShellTokenFacts users{
+      .thisSession = true, .mediumIntegrityOrAbove = true, .restricted = false, .impersonates = true};
+  TShellTokenFacts otherSession = users;
+  otherSession.thisSession = false;
+  TShellTokenFacts lowIntegrity = users;
+  lowIntegrity.mediumIntegrityOrAbove = false;
+  const struct {
+    const char *what;
+    std::optional<TShellTokenFacts> shell;
+    bool installerIsDesktopUser;
+    TUserToken token; // whose Documents and rights; nullptr: the run stops
+  } cases[] = {
+      {"the user's own shell", users, false, &TFakeUserFolders::shellUser},
+      {"a shell of another session, the same user", otherSession, true,
+       &TFakeUserFolders::restrictedInstaller},
+      {"a shell at low integrity, another user", lowIntegrity, false, nullptr},
+      {"no shell, the same user", std::nullopt, true, &TFakeUserFolders::restrictedInstaller},
+      {"no shell, another user", std::nullopt, false, nullptr},
+  };
+  for (const auto &c : cases) {
+    TFakeSystem fresh = system;
+    TFakeUserFolders folders;
+    folders.shell = c.shell;
+    folders.installerIsDesktopUser = c.installerIsDesktopUser;
+    fresh.userFolders = &folders;
+    TFakeWindows quiet;
+    std::wstring failure;
+    try {
+      RunInstall({cestaEdit, filesList, startEdit, &owner}, fresh, quiet, kUrl);
+    } catch (const EFailure &e) {
+      failure = e.Message();
+    }
+    if (!c.token) {
+      EXPECT_TRUE(failure.starts_with(L"Unable to find the user signed in to Windows")) << c.what;
+      EXPECT_THAT(fresh.calls, ElementsAre(L"documents")) << c.what << ": written before it stopped";
+      continue;
+    }
+    EXPECT_EQ(failure, L"") << c.what;
+    EXPECT_THAT(folders.documentsAsked, ElementsAre(c.token)) << c.what;
+    ASSERT_EQ(fresh.placed.size(), Destinations().size()) << c.what;
+    for (const std::wstring &path : fresh.placed)
+      EXPECT_EQ(fresh.actors.at(path),
+                path.starts_with(playerDocs) ? TFileActor::DesktopUser : TFileActor::Installer)
+          << c.what << ": " << testing::PrintToString(path);
+    EXPECT_EQ(std::count_if(fresh.placed.begin(), fresh.placed.end(),
+                            [&](const std::wstring &path) { return path.starts_with(playerDocs); }),
+              2)
+        << c.what;
+  }
+}
+
 TEST_F(InstallRunTest, ASecondRunWritesTheSameBytes) {
   Run();
   const auto first = system.files;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop_shell.h"
 #include "message_box.h"
 #include "standard_streams.h"
 #include "user_input.h"
@@ -358,6 +359,7 @@ int Run(const std::vector<std::wstring> &words) {
 
 // A test runs many verbs against one program; one driver process saves a Wine start for each.
 int Serve() {
+  StandInForTheShell();
   std::wstring line;
   while (ReadLine(line)) {
     std::vector<std::wstring> words;
