@@ -129,7 +129,7 @@ endif()
 if(SIGN_PKCS11_MODULE)
   # osslsigncode reaches the token through OpenSSL's pkcs11 engine, which it loads from OpenSSL's
   # engines folder unless named; named here, so that a missing one stops the configure.
-  find_program(SIGN_OPENSSL openssl)
+  find_program(SIGN_OPENSSL openssl NO_CMAKE_FIND_ROOT_PATH)
   mark_as_advanced(SIGN_OPENSSL)
   set(engines_dir "")
   if(SIGN_OPENSSL)
@@ -137,7 +137,8 @@ if(SIGN_PKCS11_MODULE)
     string(REGEX REPLACE "^ENGINESDIR: \"([^\"]*)\".*$" "\\1" engines_dir "${engines_dir}")
   endif()
   find_file(SIGN_PKCS11_ENGINE NAMES pkcs11.so libpkcs11.so pkcs11.dll libpkcs11.dll
-    PATHS ${engines_dir} NO_DEFAULT_PATH DOC "OpenSSL's pkcs11 engine, through which osslsigncode signs")
+    PATHS ${engines_dir} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+    DOC "OpenSSL's pkcs11 engine, through which osslsigncode signs")
   if(NOT SIGN_PKCS11_ENGINE OR NOT EXISTS "${SIGN_PKCS11_ENGINE}")
     message(FATAL_ERROR "Signing through SIGN_PKCS11_MODULE needs OpenSSL's pkcs11 engine (pkcs11.so; "
       "Debian's package libengine-pkcs11-openssl, which scripts/install-deps.sh installs), not found in "

@@ -20,22 +20,22 @@ function(summary_says line)
   file(WRITE ${SUMMARY_FILE} "${before}${line}${after}")
 endfunction()
 
-# give_up(WHAT): removes both exes, says so in the summary and stops with WHAT.
-function(give_up what)
+# give_up(WHAT WHY): removes both exes, says so in the summary and stops with WHAT and WHY.
+function(give_up what why)
   file(REMOVE ${EXE} ${EXE}.signed)
   summary_says("Signed: no, the signing failed and the unsigned exe was removed (see the build's output)")
-  message(FATAL_ERROR "${what}, and the unsigned exe is removed")
+  message(FATAL_ERROR "${what}, and the unsigned exe is removed:\n${why}")
 endfunction()
 
 file(REMOVE ${EXE}.signed)
 execute_process(COMMAND ${OSSLSIGNCODE} sign ${SIGN_ARGUMENTS} -in ${EXE} -out ${EXE}.signed
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
-  give_up("Signing ${EXE} failed:\n${output}\n")
+  give_up("Signing ${EXE} failed" "${output}")
 endif()
 file(RENAME ${EXE}.signed ${EXE} RESULT renamed)
 if(NOT renamed EQUAL 0)
-  give_up("The signed exe could not take the place of ${EXE}: ${renamed}")
+  give_up("The signed exe could not take the place of ${EXE}" "${renamed}")
 endif()
 file(READ ${SIGNED_FILE} signed)
 string(STRIP "${signed}" signed)

@@ -55,11 +55,11 @@ for copy in "gfxpak.exe (a stand-in tool)" "db.viv (the stand-in db.viv)"; do
   grep -qF "$work_dir/copies/$copy" "$work_dir/copies.log" || fail "the configure's warning does not name $copy"
   grep -q "^  ${copy%% *} -> .*STAND-IN" "$work_dir/copies.txt" || fail "the copy of the stand-in ${copy%% *} is not marked"
 done
-[ "$(grep -c 'STAND-IN' "$work_dir/copies.txt")" = 2 ] || fail "more than the two copies of stand-ins are marked"
+[ "$(grep -c 'STAND-IN' "$work_dir/copies.txt")" = 2 ] || fail "not just the two copies of stand-ins are marked"
 
 sed 's/^/  /' "$work_dir/standins.txt"
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1
 fi
-echo "The payload summary marks the stand-ins only without PAYLOAD_DIR"
+echo "The payload summary marks the stand-ins, and copies of them in a package folder, by their bytes"

@@ -105,7 +105,7 @@ for line in \
   "  addon_installer23.bat = $release/addon_installer23.bat  [package folder]" \
   "  BHimport23.bat -> BHIMPORT23, $(wc -c <"$work_dir/BHimport23-crlf.bat") bytes, SHA-256 $(sha256sum \
     <"$work_dir/BHimport23-crlf.bat" | cut -d ' ' -f 1)" \
-  "Signed: no (set SIGN_PKCS12, or SIGN_CERT and SIGN_KEY, to sign with Authenticode)"; do
+  "Signed: no (set SIGN_PKCS12, or SIGN_CERT and SIGN_KEY, or SIGN_PKCS11_MODULE with them, to sign with Authenticode)"; do
   grep -qxF -- "$line" "$summary" || fail "the unsigned build's summary lacks: $line"
 done
 
@@ -137,7 +137,7 @@ if SOURCE_DATE_EPOCH=$epoch cmake -S "$source_dir" -B "$build" -DSIGN_PASSWORD_F
   >"$work_dir/wrong-pin.log" 2>&1 && cmake --build "$build" --target InstallZarnik >>"$work_dir/wrong-pin.log" 2>&1; then
   fail "the build with a wrong PIN succeeded"
 fi
-grep -q "PIN incorrect" "$work_dir/wrong-pin.log" || fail "the build with a wrong PIN does not say why it failed"
+tr -s ' \n' '  ' <"$work_dir/wrong-pin.log" | grep -q "PIN incorrect" || fail "the build with a wrong PIN does not say why it failed"
 [ -e "$exe" ] && fail "the build with a wrong PIN left an exe"
 grep -q "^Signed: yes" "$summary" && fail "the summary says \"Signed: yes\" after a wrong PIN"
 grep -qxF "Signed: no, the signing failed and the unsigned exe was removed (see the build's output)" "$summary" ||
@@ -146,7 +146,7 @@ grep -qxF "Signed: no, the signing failed and the unsigned exe was removed (see 
 build signed-from-token-certificate -DSIGN_CERT="$token_cert" -DSIGN_PASSWORD_FILE="$keys/pin"
 cmp -s "$work_dir/signed.exe" "$work_dir/signed-from-token-certificate.exe" ||
   fail "signing with the token's certificate differs from signing from the PKCS#12 file"
-grep -qF -- "the certificate $token_cert" "$summary" || fail "the summary does not name the token's certificate"
+grep -qF -- "the token's certificate $token_cert" "$summary" || fail "the summary does not name the token's certificate"
 
 verified=$(osslsigncode verify -CAfile "$keys/signer.pem" -time "$epoch" -in "$exe" 2>&1) ||
   fail "osslsigncode verify with the signer as the CA, at the signing time: $verified"
