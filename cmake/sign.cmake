@@ -16,7 +16,8 @@ set(SIGN_PASSWORD_FILE "" CACHE FILEPATH
   "File holding the password of SIGN_PKCS12 or SIGN_KEY, or the token's PIN (never logged)")
 set(SIGN_PKCS11_MODULE "" CACHE FILEPATH
   "PKCS#11 library of the token or HSM that holds the signing key (SIGN_KEY is then a pkcs11: URI)")
-set(SIGN_CERT_help "Certificate that signs the installer, with SIGN_KEY: a file, or a pkcs11: URI on the token")
+set(SIGN_CERT_help
+  "Certificate that signs the installer, with SIGN_KEY: a file, or a pkcs11: URI on the token")
 set(SIGN_KEY_help "Private key of SIGN_CERT: a file, or with SIGN_PKCS11_MODULE the key's pkcs11: URI")
 # A pkcs11: URI is no path: typed as one, CMake would make it absolute and split it at its semicolons.
 foreach(name IN ITEMS SIGN_CERT SIGN_KEY)
@@ -39,18 +40,16 @@ if((SIGN_CERT OR SIGN_KEY OR SIGN_PKCS11_MODULE) AND NOT (SIGN_CERT AND SIGN_KEY
   message(FATAL_ERROR "Signing: SIGN_CERT and SIGN_KEY go together (also with SIGN_PKCS11_MODULE)")
 endif()
 foreach(name IN ITEMS SIGN_CERT SIGN_KEY)
-  if(${name} MATCHES "^pkcs11:")
-    if(NOT SIGN_PKCS11_MODULE)
-      message(FATAL_ERROR "Signing: ${name} is a pkcs11: URI, which needs SIGN_PKCS11_MODULE, "
-        "the PKCS#11 library of the token or HSM")
-    endif()
-    # A PIN in a URI would show in the cache, the build's commands and their output; refused, it
-    # leaves the cache too.
-    if(${name} MATCHES "[?&;]pin-value=")
-      unset(${name} CACHE)
-      message(FATAL_ERROR "Signing: ${name} carries a PIN (pin-value=), which would show in the cache "
-        "and the build's commands; leave it out and put the PIN in SIGN_PASSWORD_FILE")
-    endif()
+  # A PIN in a URI would show in the cache, the build's commands and their output; refused, it
+  # leaves the cache too.
+  if(${name} MATCHES "^pkcs11:.*[?&;]pin-value=")
+    unset(${name} CACHE)
+    message(FATAL_ERROR "Signing: ${name} carries a PIN (pin-value=), which would show in the cache "
+      "and the build's commands; leave it out and put the PIN in SIGN_PASSWORD_FILE")
+  endif()
+  if(${name} MATCHES "^pkcs11:" AND NOT SIGN_PKCS11_MODULE)
+    message(FATAL_ERROR "Signing: ${name} is a pkcs11: URI, which needs SIGN_PKCS11_MODULE, "
+      "the PKCS#11 library of the token or HSM")
   endif()
 endforeach()
 if(SIGN_PKCS11_MODULE AND NOT SIGN_KEY MATCHES "^pkcs11:")
