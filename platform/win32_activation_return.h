@@ -19,3 +19,10 @@ private:
   HWND owner_;
   HWND focus_;
 };
+
+// Runs the modal window and gives the activation back the moment it returns, before its result is
+// read and its objects are released: the user's next key may come that soon.
+template <typename TModal> auto WithActivationReturn(HWND owner, TModal runModal) {
+  const TActivationReturn activationReturn(owner);
+  return runModal();
+}
