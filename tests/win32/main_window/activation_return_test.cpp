@@ -145,6 +145,22 @@ TEST_P(HiddenActivationTest, TakesTheActivationOnlyBeforeTheModalWindowEnds) {
 INSTANTIATE_TEST_SUITE_P(Hidden, HiddenActivationTest, ::testing::ValuesIn(kHiddenActivations),
                          [](const auto &info) { return CaseName(info.param.name); });
 
+// The modal window enables its owner again as it ends, before it hides: the owner has the keyboard
+// from then on, while the modal window is still shown.
+TEST_F(ActivationReturnTest, TheOwnerTakesTheKeyboardWhenEnabledAgain) {
+  const TActivationReturn activationReturn(owner);
+  EnableWindow(owner, FALSE);
+  const HWND picker = TopLevel(L"picker");
+  SetForegroundWindow(picker);
+  SetFocus(Child(picker, L"EDIT"));
+  ASSERT_EQ(GetActiveWindow(), picker) << "the modal window did not take the keyboard";
+  EnableWindow(owner, TRUE);
+  EXPECT_EQ(GetForegroundWindow(), owner);
+  EXPECT_EQ(GetActiveWindow(), owner);
+  EXPECT_EQ(GetFocus(), button);
+  DestroyWindow(picker);
+}
+
 // A box of the owner's own is up: the box has the keyboard, not the owner beneath it.
 TEST_F(ActivationReturnTest, ADisabledOwnerIsLeftAlone) {
   {
