@@ -103,7 +103,7 @@ for run in $(seq 10); do
     delays+=("$ms")
   fi
 done
-echo "the keyboard back with the main window after Cancel, ms: ${delays[*]}"
+echo "the first sample with the keyboard back after Cancel, ms after the picker went: ${delays[*]}"
 drv keyboard enter
 message_box Warging OK
 check_eq "folder check after Cancel with the mouse, then Enter" "Directory $missing not exist!" "$BOX_TEXT"
