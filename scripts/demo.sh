@@ -94,11 +94,11 @@ drv() {
   [ -z "$out" ] || printf '%s\n' "$out" | tr -d '\r'
   return $status
 }
-shown() { [ "$(drv is-visible "$1")" = true ]; }
+shown() { [ "$(drv is-visible "$1" 2>/dev/null)" = true ]; }
 # shot NAME WINDOW: the window's area of the screen, listed only when the window showed before and
 # after the capture (else the picture would be whatever lies under it).
 shot() {
-  rect=$(drv rect "$2")
+  rect=$(drv rect "$2" 2>/dev/null) || rect=""
   set -- "$1" "$2" $rect
   if [ $# -eq 6 ] && [ "$5" -gt 0 ] && [ "$6" -gt 0 ] && shown "$2" &&
     import -display "$DISPLAY" -window root -crop "$5x$6+$3+$4" +repage "$shots/$1.png" && shown "$2"; then

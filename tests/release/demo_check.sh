@@ -33,7 +33,7 @@ openssl req -x509 -newkey rsa:2048 -nodes -keyout "$keys/signer.key" -out "$keys
 epoch=$(date -d "$(openssl x509 -noout -startdate -in "$keys/signer.pem" | cut -d= -f2)" +%s)
 
 # What the demo must not run when it is given an exe: each call is noted and fails.
-for tool in apt-get dpkg cmake ninja osslsigncode x86_64-w64-mingw32-g++ x86_64-w64-mingw32-windres; do
+for tool in apt-get dpkg dpkg-query cmake ninja osslsigncode x86_64-w64-mingw32-g++ x86_64-w64-mingw32-windres; do
   printf '#!/bin/sh\necho "%s $*" >>"%s"\nexit 1\n' "$tool" "$stubs/calls.log" >"$stubs/$tool"
   chmod +x "$stubs/$tool"
 done
