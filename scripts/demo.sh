@@ -48,8 +48,11 @@ else
   driver=${DEMO_DRIVER:-}
   if [ -z "$driver" ]; then
     # A folder of the demo's own, configured without a release's settings; only the driver is built.
-    cmake --preset win64 -B build/demo-driver >/dev/null
-    cmake --build build/demo-driver --target e2e_driver >/dev/null
+    if ! { cmake --preset win64 -B build/demo-driver && cmake --build build/demo-driver --target e2e_driver; } \
+      >build/demo-driver.log 2>&1; then
+      cat build/demo-driver.log >&2
+      exit 1
+    fi
     driver=build/demo-driver/tests/e2e/driver/driver.exe
   fi
 fi
@@ -99,6 +102,7 @@ shown() { [ "$(drv is-visible "$1" 2>/dev/null)" = true ]; }
 # after the capture (else the picture would be whatever lies under it).
 shot() {
   rect=$(drv rect "$2" 2>/dev/null) || rect=""
+  # shellcheck disable=SC2086 # the rect's four numbers
   set -- "$1" "$2" $rect
   if [ $# -eq 6 ] && [ "$5" -gt 0 ] && [ "$6" -gt 0 ] && shown "$2" &&
     import -display "$DISPLAY" -window root -crop "$5x$6+$3+$4" +repage "$shots/$1.png" && shown "$2"; then
@@ -110,7 +114,7 @@ shot() {
 }
 consoles() { drv windows | awk -F '\t' '$2 ~ /Console/ && $3 == "visible" { print $1 }'; }
 # The state of the files the install writes, to see when the import script has stopped writing.
-files_state() { ls -lR --full-time "$game_dir" "$WINEPREFIX"/drive_c/users/*/Documents/NHL09 2>/dev/null | md5sum; }
+files_state() { find "$game_dir" "$WINEPREFIX"/drive_c/users/*/Documents/NHL09 -printf '%p %s %T@\n' 2>/dev/null | md5sum; }
 
 timeout 300 "$W" "$app" </dev/null >/dev/null 2>&1 &
 app_pid=$!
