@@ -1,23 +1,67 @@
 #!/bin/sh
-# Builds the x86_64 installer and runs it under Wine in a throwaway prefix, with a demo game
+# scripts/demo.sh [EXE]: runs the x86_64 installer under Wine in a throwaway prefix, with a demo game
 # folder C:\Games\NHL 09 registered as the game's setup would register it.
+#   Without EXE: installs what the build needs, builds the installer in DEMO_BUILD_DIR (build/win64
+#   when unset) and runs it.
+#   With EXE: runs that exe as it is, a release's for example. Nothing is built, signed or installed
+#   for it: the driver that presses its buttons is DEMO_DRIVER, or built in build/demo-driver.
 #   With a display (DISPLAY set): starts the installer for you to try; the prefix goes when it ends.
-#   With none: drives a demo install on a virtual display and saves screenshots to build/demo/.
+#   With none: drives an install on a virtual display and saves screenshots to DEMO_SHOTS (build/demo).
+# The windows are found by the program's window classes and the import script's console as the
+# console that the install opens, so that a release's own caption and script are what is shown.
 set -eu
+if [ $# -gt 1 ] || [ "${1:-}" = -h ] || [ "${1:-}" = --help ]; then
+  sed -n '2,11s/^# \{0,1\}//p' "$0" >&2
+  exit 2
+fi
+given_exe=""
+if [ $# -eq 1 ]; then
+  [ -f "$1" ] || {
+    echo "demo: no file $1" >&2
+    exit 2
+  }
+  given_exe=$(realpath "$1")
+fi
+# Folders and files named in the environment are taken from where the demo was started.
+[ -z "${DEMO_BUILD_DIR:-}" ] || DEMO_BUILD_DIR=$(realpath -m "$DEMO_BUILD_DIR")
+[ -z "${DEMO_SHOTS:-}" ] || DEMO_SHOTS=$(realpath -m "$DEMO_SHOTS")
+[ -z "${DEMO_DRIVER:-}" ] || DEMO_DRIVER=$(realpath "$DEMO_DRIVER")
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+shots=${DEMO_SHOTS:-build/demo}
 
-build_dir=${DEMO_BUILD_DIR:-build/win64}
-cmake --preset win64 -B "$build_dir" >/dev/null
-cmake --build "$build_dir" --target InstallZarnik e2e_driver
-app=$build_dir/app/InstallZarnik.exe
-driver=$build_dir/tests/e2e/driver/driver.exe
+if [ -z "$given_exe" ]; then
+  scripts/install-deps.sh
+  build_dir=${DEMO_BUILD_DIR:-build/win64}
+  cmake --preset win64 -B "$build_dir" >/dev/null
+  cmake --build "$build_dir" --target InstallZarnik e2e_driver
+  app=$build_dir/app/InstallZarnik.exe
+  driver=$build_dir/tests/e2e/driver/driver.exe
+else
+  # A checked release stays as it is: no package install, no configure of its build folder.
+  for tool in Xvfb import setarch /usr/lib/wine/wine64; do
+    command -v "$tool" >/dev/null || {
+      echo "demo: $tool is missing; scripts/install-deps.sh (as root) installs what the demo needs" >&2
+      exit 1
+    }
+  done
+  app=$given_exe
+  driver=${DEMO_DRIVER:-}
+  if [ -z "$driver" ]; then
+    # A folder of the demo's own, configured without a release's settings; only the driver is built.
+    if ! { cmake --preset win64 -B build/demo-driver && cmake --build build/demo-driver --target e2e_driver; } \
+      >build/demo-driver.log 2>&1; then
+      cat build/demo-driver.log >&2
+      exit 1
+    fi
+    driver=build/demo-driver/tests/e2e/driver/driver.exe
+  fi
+fi
 
 interactive=${DISPLAY:+yes}
 . scripts/wine-session.sh
 trap wine_session_end EXIT
 trap 'exit 130' INT TERM
-wine_session_start demo
+wine_session_start "demo-$$"
 reg() { "$W" reg add "$@" /f </dev/null >/dev/null 2>&1; }
 
 game_dir=$WINEPREFIX/drive_c/Games/'NHL 09'
@@ -28,8 +72,24 @@ done
 reg 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\nhl2009.exe' /ve /t REG_SZ \
   /d 'C:\Games\NHL 09\nhl2009.exe'
 
+# Wine keeps no shell window, and the installer writes Documents\NHL09 as the user whose shell
+# window it is: a driver that serves no requests stands in for the shell while the demo runs (its
+# input ends when the demo's shell does).
+stand_in_for_the_shell() {
+  mkfifo "$WINEPREFIX/shell.in"
+  "$W" "$driver" serve <"$WINEPREFIX/shell.in" >"$WINEPREFIX/shell.out" 2>&1 &
+  exec 9>"$WINEPREFIX/shell.in"
+  echo foreground >&9
+  i=0
+  until grep -q "$(printf '\036')" "$WINEPREFIX/shell.out" 2>/dev/null || [ "$i" -ge 300 ]; do
+    sleep 0.1
+    i=$((i + 1))
+  done
+}
+
 if [ -n "$interactive" ]; then
-  echo "Starting the installer; the demo game folder is C:\\Games\\NHL 09 (in $game_dir)."
+  stand_in_for_the_shell
+  echo "Starting $app; the demo game folder is C:\\Games\\NHL 09 (in $game_dir)."
   "$W" "$app" </dev/null || true
   exit 0
 fi
@@ -44,44 +104,96 @@ printf '#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s"\n' "$url_log" >"$WINEPREFIX/brow
 chmod +x "$WINEPREFIX/browser.sh"
 reg 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$WINEPREFIX/browser.sh"
 
-shots=build/demo
 mkdir -p "$shots"
-drv() { timeout 60 "$W" "$driver" "$@" </dev/null; }
-shot() {
-  rect=$(drv rect "$2" | tr -d '\r')
-  set -- "$1" $rect
-  import -display "$DISPLAY" -window root -crop "$4x$5+$2+$3" +repage "$shots/$1.png"
-  echo "  $shots/$1.png"
+for name in main-window thank-you-box import-script information-window; do rm -f "$shots/$name.png"; done
+# drv VERB ARGS...: one verb of the driver; its output without CRs, and its exit code.
+drv() {
+  status=0
+  out=$(timeout 60 "$W" "$driver" "$@" </dev/null) || status=$?
+  [ -z "$out" ] || printf '%s\n' "$out" | tr -d '\r'
+  return $status
 }
+shown() { [ "$(drv is-visible "$1" 2>/dev/null)" = true ]; }
+# shot NAME WINDOW: the window's area of the screen, listed only when the window showed before and
+# after the capture (else the picture would be whatever lies under it).
+shot() {
+  rect=$(drv rect "$2" 2>/dev/null) || rect=""
+  # shellcheck disable=SC2086 # the rect's four numbers
+  set -- "$1" "$2" $rect
+  if [ $# -eq 6 ] && [ "$5" -gt 0 ] && [ "$6" -gt 0 ] && shown "$2" &&
+    import -display "$DISPLAY" -window root -crop "$5x$6+$3+$4" +repage "$shots/$1.png" && shown "$2"; then
+    echo "  $shots/$1.png"
+  else
+    rm -f "$shots/$1.png"
+    echo "  $1: none, the window was no longer shown"
+  fi
+}
+consoles() { drv windows | awk -F '\t' '$2 ~ /Console/ && $3 == "visible" { print $1 }'; }
+# The state of the files the install writes, to see when the import script has stopped writing.
+files_state() { find "$game_dir" "$WINEPREFIX"/drive_c/users/*/Documents/NHL09 -printf '%p %s %T@\n' 2>/dev/null | md5sum; }
 
+stand_in_for_the_shell
 timeout 300 "$W" "$app" </dev/null >/dev/null 2>&1 &
 app_pid=$!
-main=$(drv wait-window '*' 'ZARNIK ROSTER*' 30000 | tr -d '\r\n')
+main=$(drv wait-window TForm1 '*' 30000) || {
+  echo "demo: the installer's main window did not show; the windows there are:" >&2
+  drv windows >&2
+  exit 1
+}
+echo "Main window: \"$(drv text "$main")\""
+echo "Launch target: $(drv text "$main" id=109)"
 echo "Screenshots:"
 shot main-window "$main"
+consoles_before=$(consoles)
 drv click "$main" id=106
 drv message-box 'Thank you' '' 30000 >/dev/null
 shot thank-you-box 'Thank you'
 drv message-box 'Thank you' OK >/dev/null
-console=$(drv wait-window '*Console*' '*BHimport23.bat*' 30000 | tr -d '\r\n')
-# The import script's last tool call, then it waits at its closing "pause".
-last_call=$(printf '/r\tpreload\\gaudiofa.viv')
+
+# Whatever the exe's import script is called or titles itself: the console that the install opened.
+console=""
 i=0
-until tail -n 1 "$game_dir/standin-tools.log" 2>/dev/null | grep -qF "$last_call" || [ "$i" -ge 600 ]; do
-  sleep 0.1
+while [ -z "$console" ] && [ "$i" -lt 60 ]; do
+  console=$(consoles | grep -vxF "$consoles_before" | head -n 1 || true)
+  [ -n "$console" ] || sleep 0.5
   i=$((i + 1))
 done
-shot import-script "$console"
-drv key "$console" . space
+if [ -z "$console" ]; then
+  echo "  import-script: none, no console window showed within 30 s"
+else
+  console_line=$(drv windows | awk -F '\t' -v h="$console" '$1 == h { print "\"" $4 "\" (class " $2 ")" }')
+  # It has done its work when the files stop changing (the project's script then waits at its
+  # "pause"), or when its console closes.
+  last=$(files_state) quiet=0 i=0
+  while [ "$quiet" -lt 6 ] && [ "$i" -lt 120 ] && shown "$console"; do
+    sleep 0.5
+    now=$(files_state)
+    if [ "$now" = "$last" ]; then quiet=$((quiet + 1)); else quiet=0 last=$now; fi
+    i=$((i + 1))
+  done
+  shot import-script "$console"
+  echo "Import script's console: $console_line"
+  if shown "$console"; then
+    drv key "$console" . space
+    drv wait-gone "$console" 10000 || true
+  fi
+fi
 drv click "$main" id=102
-info=$(drv wait-window '*' 'About Addons' 30000 | tr -d '\r\n')
+info=$(drv wait-window TOAddonechForm '*' 30000)
 # Its design place runs off the virtual screen's right edge.
 drv move "$info" 0 0
+echo "Information window: \"$(drv text "$info")\""
 shot information-window "$info"
 drv click "$info" id=202
 drv wait-gone "$info"
 drv click "$main" id=107
 wait "$app_pid"
-echo "Installed into the demo game folder (removed with the prefix when the demo ends):"
-ls -l "$game_dir" "$game_dir/db" | sed 's/^/  /'
+echo "Installed (removed with the prefix when the demo ends):"
+echo "  into the game folder C:\\Games\\NHL 09:"
+(cd "$game_dir" && find . -type f -printf '%P\t%s bytes\n' | sort | sed 's/^/    /')
+for documents in "$WINEPREFIX"/drive_c/users/*/Documents/NHL09; do
+  [ -d "$documents" ] || continue
+  echo "  into Documents\\NHL09 of $(basename "$(dirname "$(dirname "$documents")")"):"
+  (cd "$documents" && find . -type f -printf '%P\t%s bytes\n' | sort | sed 's/^/    /')
+done
 echo "Web page opened: $(cat "$url_log" 2>/dev/null || echo none)"
