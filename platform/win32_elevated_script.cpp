@@ -7,10 +7,39 @@
 #include "failure.h"
 #include "win32_error_text.h"
 #include "win32_handles.h"
+#include "win32_system_library.h"
 
 namespace {
-void DestroyEnvironment(void *block) { DestroyEnvironmentBlock(block); }
-using TUniqueEnvironment = TUniqueHandle<void *, DestroyEnvironment>;
+[[noreturn]] void FailToStart(const std::wstring &script, DWORD error) {
+  throw EFailure(L"Unable to start \"" + script + L"\": " + SystemErrorText(error));
+}
+
+// The system's environment variables only, as CreateEnvironmentBlock gives them without a token: the
+// user's profile is not read. userenv.dll is not among the DLLs that Windows always takes from the
+// system folder, so it is loaded from there by name rather than imported.
+class TSystemEnvironment {
+public:
+  explicit TSystemEnvironment(const std::wstring &script) : library_(LoadSystemLibrary(L"userenv.dll")) {
+    const auto create = Function<decltype(&CreateEnvironmentBlock)>("CreateEnvironmentBlock");
+    destroy_ = Function<decltype(&DestroyEnvironmentBlock)>("DestroyEnvironmentBlock");
+    if (!create || !destroy_ || !create(&block_, nullptr, FALSE))
+      FailToStart(script, GetLastError());
+  }
+  TSystemEnvironment(const TSystemEnvironment &) = delete;
+  TSystemEnvironment &operator=(const TSystemEnvironment &) = delete;
+  ~TSystemEnvironment() { destroy_(block_); }
+
+  void *Block() const { return block_; }
+
+private:
+  template <typename TFunction> TFunction Function(const char *name) const {
+    return reinterpret_cast<TFunction>(reinterpret_cast<void *>(GetProcAddress(library_.Get(), name)));
+  }
+
+  TUniqueModule library_;
+  decltype(&DestroyEnvironmentBlock) destroy_ = nullptr;
+  void *block_ = nullptr;
+};
 
 std::wstring SystemFolder() {
   wchar_t buffer[MAX_PATH];
@@ -26,10 +55,6 @@ std::wstring SystemFolder() {
 std::wstring CommandLine(const std::wstring &cmd, const std::wstring &script) {
   return L"\"" + cmd + L"\" /d /s /c \"\"" + script + L"\"\"";
 }
-
-[[noreturn]] void FailToStart(const std::wstring &script, DWORD error) {
-  throw EFailure(L"Unable to start \"" + script + L"\": " + SystemErrorText(error));
-}
 } // namespace
 
 void StartScriptElevated(const std::wstring &folder, const std::wstring &script) {
@@ -37,11 +62,7 @@ void StartScriptElevated(const std::wstring &folder, const std::wstring &script)
   if (systemFolder.empty())
     FailToStart(script, GetLastError());
   const std::wstring cmd = systemFolder + L"\\cmd.exe";
-  // No token: the system's variables only, the user's profile not read.
-  void *block = nullptr;
-  if (!CreateEnvironmentBlock(&block, nullptr, FALSE))
-    FailToStart(script, GetLastError());
-  const TUniqueEnvironment environment(block);
+  const TSystemEnvironment environment(script);
   std::wstring commandLine = CommandLine(cmd, script);
   std::wstring title = script;
   STARTUPINFOW startup{};
@@ -49,7 +70,7 @@ void StartScriptElevated(const std::wstring &folder, const std::wstring &script)
   startup.lpTitle = title.data();
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      CREATE_NEW_CONSOLE | CREATE_UNICODE_ENVIRONMENT, environment.Get(), folder.c_str(),
+                      CREATE_NEW_CONSOLE | CREATE_UNICODE_ENVIRONMENT, environment.Block(), folder.c_str(),
                       &startup, &process))
     FailToStart(script, GetLastError());
   // Not waited for: the script pauses at its end for a key.
