@@ -37,7 +37,7 @@ void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices 
       hasher = system.StartHashing();
       for (const TFileToInstall &file : files) {
         payloads.push_back(system.OpenPayload(file.resourceName));
-        outputs.push_back(system.CreateOutputFile(file.destination));
+        outputs.push_back(system.CreateOutputFile(file.destination, file.actor));
       }
     } catch (...) {
       failure = std::current_exception(); // the files before it still go

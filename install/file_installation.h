@@ -11,6 +11,7 @@ struct TFileToInstall {
   std::wstring fileName;
   std::wstring resourceName;
   std::wstring destination;
+  TFileActor actor; // whose rights write it
 };
 
 // Puts the files in place in their order, each one's bytes on the disk before it replaces its

@@ -15,14 +15,21 @@ bool CheckGameFolder(const std::wstring &gameFolder, const TInstallForm &form, T
   return false;
 }
 
+// The desktop user's Documents are always written as that user; the game folder only when others than
+// administrators can change it.
 std::vector<TFileToInstall> FilesToInstall(const TInstallForm &form, const std::wstring &gameFolder,
-                                           const std::wstring &documentsFolder) {
+                                           const std::wstring &documentsFolder,
+                                           bool onlyAdministratorsCanChange) {
+  const TFileActor gameFolderActor =
+      onlyAdministratorsCanChange ? TFileActor::Installer : TFileActor::DesktopUser;
   std::vector<TFileToInstall> files;
   const int count = form.FilesList.Count();
   for (int i = 0; i < count; ++i) {
     const TPayloadEntry entry = PayloadEntryFor(form.FilesList.Item(i));
-    files.push_back(
-        {entry.fileName, entry.resourceName, ResolveTarget(entry.fileName, gameFolder, documentsFolder)});
+    const bool forDocuments = TargetKindFor(entry.fileName) == TTargetKind::tkUserGameData;
+    files.push_back({entry.fileName, entry.resourceName,
+                     ResolveTarget(entry.fileName, gameFolder, documentsFolder),
+                     forDocuments ? TFileActor::DesktopUser : gameFolderActor});
   }
   return files;
 }
@@ -41,7 +48,8 @@ void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServic
   if (documentsFolder.empty()) // never a path relative to the current drive's root
     throw EFailure(L"Unable to find the Documents folder");
   const std::function<void()> answerInput = [&windows] { windows.ProcessMessages(); };
-  InstallFilesInOrder(FilesToInstall(form, gameFolder, documentsFolder), system, answerInput);
+  InstallFilesInOrder(FilesToInstall(form, gameFolder, documentsFolder, onlyAdministratorsCanChange), system,
+                      answerInput);
   form.FilesInPlace();
   windows.ProcessMessages(); // what came during the last moves, before the folder is looked at again
   if (!CheckGameFolder(gameFolder, form, system, windows))

@@ -61,6 +61,9 @@ public:
   virtual TDigest Digest() = 0;
 };
 
+// Whose rights an operation on a file by its path runs with.
+enum class TFileActor { Installer, DesktopUser };
+
 // A piece of work for a worker thread.
 using TJob = std::function<void()>;
 
@@ -91,8 +94,9 @@ public:
   // A SHA-256 hasher of the system's. Throws EFailure.
   virtual std::unique_ptr<THasher> StartHashing() = 0;
 
-  // Starts writing the file at path, replacing an existing one; creates no folder.
-  virtual std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path) = 0;
+  // Starts writing the file at path, replacing an existing one; creates no folder. Every step that
+  // goes by path runs with the actor's rights.
+  virtual std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path, TFileActor actor) = 0;
 
   // Runs the jobs at once, each on a worker thread, and returns when all have ended: what each
   // threw, in the jobs' order (null for a job that succeeded). Meanwhile this thread waits for

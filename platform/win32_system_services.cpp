@@ -73,7 +73,8 @@ std::optional<TDigest> TWin32SystemServices::RecordedDigest(const std::wstring &
 std::unique_ptr<THasher> TWin32SystemServices::StartHashing() { return std::make_unique<TNoHashing>(); }
 #endif
 
-std::unique_ptr<TOutputFile> TWin32SystemServices::CreateOutputFile(const std::wstring &path) {
+// Not yet as the desktop user: the impersonation is built beside this (TFileActor's other half).
+std::unique_ptr<TOutputFile> TWin32SystemServices::CreateOutputFile(const std::wstring &path, TFileActor) {
   return CreateWin32OutputFile(path);
 }
 

@@ -11,7 +11,7 @@ public:
   std::unique_ptr<TPayload> OpenPayload(const std::wstring &resourceName) override;
   std::optional<TDigest> RecordedDigest(const std::wstring &resourceName) override;
   std::unique_ptr<THasher> StartHashing() override;
-  std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path) override;
+  std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path, TFileActor actor) override;
   std::vector<std::exception_ptr> RunOnWorkers(std::span<const TJob> jobs,
                                                const std::function<void()> &onInput) override;
   void ChangeCurrentDirectory(const std::wstring &path) override;

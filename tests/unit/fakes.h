@@ -74,8 +74,9 @@ public:
   std::map<std::wstring, TRegistryValue> registry;
   std::wstring documents = L"C:\\Users\\u\\Documents\\";
   std::wstring currentDirectory = L"C:\\start";
-  std::vector<std::wstring> calls;  // the observable steps, in order
-  std::vector<std::wstring> placed; // the files put in place, in order
+  std::vector<std::wstring> calls;                // the observable steps, in order
+  std::vector<std::wstring> placed;               // the files put in place, in order
+  std::vector<std::wstring> writtenAsDesktopUser; // files begun with the desktop user's rights, in order
   // Destinations whose file fails at that step.
   std::set<std::wstring> failCreate, failWrite, failFlush, failPlace;
   // Resources whose recorded digest is not that of their bytes, as in a damaged installer.
@@ -124,8 +125,10 @@ public:
     return digest;
   }
   std::unique_ptr<THasher> StartHashing() override { return std::make_unique<THashing>(); }
-  std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path) override {
+  std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path, TFileActor actor) override {
     stepsOffWorker += answerInput_ == nullptr;
+    if (actor == TFileActor::DesktopUser)
+      writtenAsDesktopUser.push_back(path);
     const std::wstring folder = path.substr(0, path.rfind(L'\\'));
     if (!directories.contains(folder))
       throw EFailure(L"Unable to create file \"" + path + L"\": The system cannot find the path specified");

@@ -132,6 +132,7 @@ struct TTrustCase {
   const char *tree;
   std::function<void(std::map<std::wstring, TFolderSecurity> &)> describe;
   const wchar_t *start; // how the script starts
+  bool gameFilesAsUser; // whether the game folder's files are written with the desktop user's rights
 };
 
 // The game at D:\Games\NHL 09 with its db folder; the script's other folders are not there yet.
@@ -144,31 +145,31 @@ TEST_F(InstallRunTest, TheScriptStartsElevatedOnlyFromATreeThatOnlyAdministrator
       folders[kGame + missing] = {.missing = true};
   };
   const TTrustCase cases[] = {
-      {"only administrators can change it", adminTree, L"elevated"},
+      {"only administrators can change it", adminTree, L"elevated", false},
       {"users may modify the game folder",
        [&](auto &folders) {
          adminTree(folders);
          folders[kGame] = UsersMayModify();
        },
-       L"as the desktop user"},
+       L"as the desktop user", true},
       {"users may modify db",
        [&](auto &folders) {
          adminTree(folders);
          folders[kGame + L"\\db"] = UsersMayModify();
        },
-       L"as the desktop user"},
+       L"as the desktop user", true},
       {"a parent cannot be read",
        [&](auto &folders) {
          adminTree(folders);
          folders.erase(L"D:\\Games");
        },
-       L"as the desktop user"},
+       L"as the desktop user", true},
       {"the game folder is a link",
        [&](auto &folders) {
          adminTree(folders);
          folders[kGame] = {.link = true};
        },
-       L"as the desktop user"},
+       L"as the desktop user", true},
   };
   for (const TTrustCase &c : cases) {
     TFakeSystem fresh = system;
@@ -181,6 +182,11 @@ TEST_F(InstallRunTest, TheScriptStartsElevatedOnlyFromATreeThatOnlyAdministrator
                                                kGame + L" from " + kGame + L" on a worker"))
         << c.tree;
     EXPECT_EQ(fresh.placed, Destinations()) << c.tree;
+    std::vector<std::wstring> asUser;
+    for (const std::wstring &file : Destinations())
+      if (c.gameFilesAsUser || file.starts_with(kDocs))
+        asUser.push_back(file);
+    EXPECT_EQ(fresh.writtenAsDesktopUser, asUser) << c.tree;
   }
 }
 

@@ -29,7 +29,7 @@ constexpr UINT kDiedWithoutTemporaryFile = 4;
   if (length == 0 || length >= MAX_PATH)
     return false;
   const std::wstring path(destination, length);
-  TWin32SystemServices().CreateOutputFile(path).release()->Write(BytesOf("new bytes"));
+  TWin32SystemServices().CreateOutputFile(path, TFileActor::Installer).release()->Write(BytesOf("new bytes"));
   WIN32_FIND_DATAW found;
   const std::wstring pattern = path.substr(0, path.find_last_of(L'\\') + 1) + L"~iz*.tmp";
   const bool temporaryFileThere = FindFirstFileW(pattern.c_str(), &found) != INVALID_HANDLE_VALUE;
@@ -59,7 +59,7 @@ protected:
   explicit TOutputFileTest(const std::wstring &parent = L"") : folder_(parent) {}
 
   void WriteWhole(const std::wstring &path, const std::vector<std::string> &chunks) {
-    const auto file = system_.CreateOutputFile(path);
+    const auto file = system_.CreateOutputFile(path, TFileActor::Installer);
     for (const std::string &chunk : chunks)
       file->Write(BytesOf(chunk));
     file->Flush();
@@ -103,7 +103,7 @@ TEST_F(TOutputFileTest, PathReachesSystemUnchanged) {
 TEST_F(TOutputFileTest, FileNotPutInPlaceLeavesDestinationAsItWas) {
   WriteBytes(destination_, "old");
   {
-    const auto file = system_.CreateOutputFile(destination_);
+    const auto file = system_.CreateOutputFile(destination_, TFileActor::Installer);
     file->Write(BytesOf("new"));
     file->Flush(); // on the disk, yet not in place
   }
@@ -112,7 +112,7 @@ TEST_F(TOutputFileTest, FileNotPutInPlaceLeavesDestinationAsItWas) {
 }
 
 TEST_F(TOutputFileTest, FileNotPutInPlaceCreatesNothing) {
-  system_.CreateOutputFile(destination_)->Write(BytesOf("new"));
+  system_.CreateOutputFile(destination_, TFileActor::Installer)->Write(BytesOf("new"));
   EXPECT_EQ(folder_.Names(), TNames{});
 }
 
@@ -175,7 +175,7 @@ TEST_F(TOutputFileTest, DestinationInUseFailsWithTheSharingViolationAndStays) {
     const TUniqueFile holder(CreateFileW(destination_.c_str(), c.access, c.share, nullptr, OPEN_EXISTING,
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder) << c.holder;
-    EXPECT_EQ(FailureMessageOf([&] { system_.CreateOutputFile(destination_); }),
+    EXPECT_EQ(FailureMessageOf([&] { system_.CreateOutputFile(destination_, TFileActor::Installer); }),
               CreateFailure(destination_, ERROR_SHARING_VIOLATION))
         << c.holder;
   }
@@ -189,7 +189,7 @@ TEST_F(TOutputFileTest, DestinationInUseFailsWithTheSharingViolationAndStays) {
 // scanner) makes the move fail: with the system's reason, after a while, and the old file stays.
 TEST_F(TOutputFileTest, DestinationHeldAtTheMoveFailsAndStays) {
   WriteBytes(destination_, "old");
-  const auto file = system_.CreateOutputFile(destination_);
+  const auto file = system_.CreateOutputFile(destination_, TFileActor::Installer);
   file->Write(BytesOf("new"));
   file->Flush();
   const TUniqueFile holder(CreateFileW(destination_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -213,7 +213,7 @@ DWORD WINAPI ReleaseAfterAMoment(void *held) {
 // A scanner that looks at the destination for a moment delays the move; it does not fail it.
 TEST_F(TOutputFileTest, DestinationHeldForAMomentAtTheMoveIsReplaced) {
   WriteBytes(destination_, "old");
-  const auto file = system_.CreateOutputFile(destination_);
+  const auto file = system_.CreateOutputFile(destination_, TFileActor::Installer);
   file->Write(BytesOf("new"));
   file->Flush();
   TUniqueFile holder(CreateFileW(destination_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -37,7 +37,7 @@ TEST_P(TPayloadCopyTest, GivesTheMappedBytesExactly) {
   const std::string expected = MappedBytes(GetParam().name);
   ASSERT_GE(expected.size(), GetParam().minimumSize);
   const std::wstring path = folder_ / L"copy.bin";
-  const auto file = system_.CreateOutputFile(path);
+  const auto file = system_.CreateOutputFile(path, TFileActor::Installer);
   const TDigest digest = CopyPayload(*system_.OpenPayload(GetParam().name), *file, *system_.StartHashing());
   file->Flush();
   file->PutInPlace();
@@ -81,7 +81,7 @@ TEST(TPayloadMemoryTest, CopyingLeavesTheResourceOutOfTheWorkingSet) {
   TScratchFolder folder;
   TWin32SystemServices system;
   const auto payload = system.OpenPayload(L"LARGE");
-  const auto file = system.CreateOutputFile(folder / L"copy.bin");
+  const auto file = system.CreateOutputFile(folder / L"copy.bin", TFileActor::Installer);
   // The system's hashing code is loaded by its first use: that is no part of the payload.
   const auto hasher = system.StartHashing();
   hasher->Add(std::as_bytes(std::span("warm")));

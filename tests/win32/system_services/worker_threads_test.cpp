@@ -49,7 +49,7 @@ TEST(TWorkerThreadsTest, TheWindowAnswersASentMessageWhileASlowWriteRuns) {
   const std::wstring path = folder / L"db.viv";
   // A disk that takes its time: the write is not done until the window has answered.
   const TJob slowWrite = [&] {
-    const auto file = system.CreateOutputFile(path);
+    const auto file = system.CreateOutputFile(path, TFileActor::Installer);
     file->Write(std::as_bytes(std::span("bytes", 5)));
     if (WaitForSingleObject(answered.Get(), 2 * kPatienceMs) != WAIT_OBJECT_0)
       throw EFailure(L"the window never answered");
