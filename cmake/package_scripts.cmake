@@ -1,5 +1,4 @@
 # The package's own command scripts, checked for what cmd reads: ASCII text with CRLF line ends.
-include(${CMAKE_CURRENT_LIST_DIR}/write_if_changed.cmake)
 
 # package_script_stop(SCRIPT BEFORE WHAT): stops the configure at the line of the byte that follows
 # BEFORE, the script's leading bytes (hex pairs, each after a space).
@@ -41,10 +40,13 @@ function(package_script_for_cmd script copy file_var source_var)
   set(${source_var} "package folder" PARENT_SCOPE)
   string(REPLACE " 0d 0a" "" without_crlf "${bytes}")
   if(without_crlf MATCHES " 0a ")
-    # The text reading gives each line without its CR, joined by LF.
+    # The text reading gives each line without its CR, joined by LF. file(WRITE) would write in text
+    # mode on a Windows host, each CR LF then CR CR LF; file(CONFIGURE) with a newline style writes
+    # the bytes as they are, only when they change, and ends the last line with its own CR LF.
     file(READ ${script} text)
+    string(REGEX REPLACE "\n$" "" text "${text}")
     string(REPLACE "\n" "\r\n" text "${text}")
-    write_if_changed(${copy} "${text}")
+    file(CONFIGURE OUTPUT ${copy} CONTENT "@text@" @ONLY NEWLINE_STYLE CRLF)
     message(STATUS "${script}: LF line ends converted to CRLF for cmd, into ${copy}")
     set(${file_var} ${copy} PARENT_SCOPE)
     set(${source_var} "package folder, LF line ends converted to CRLF" PARENT_SCOPE)

@@ -6,12 +6,13 @@
 
 #include "system_services.h"
 
-// A catalogue file: its name, the resource that holds its bytes and the path it goes to.
+// A catalogue file: its name, the resource that holds its bytes, the path it goes to and whose
+// rights it is written with there.
 struct TFileToInstall {
   std::wstring fileName;
   std::wstring resourceName;
   std::wstring destination;
-  TFileActor actor; // whose rights write it
+  TFileActor actor = TFileActor::Installer;
 };
 
 // Puts the files in place in their order, each one's bytes on the disk before it replaces its

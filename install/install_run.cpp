@@ -26,10 +26,12 @@ std::vector<TFileToInstall> FilesToInstall(const TInstallForm &form, const std::
   const int count = form.FilesList.Count();
   for (int i = 0; i < count; ++i) {
     const TPayloadEntry entry = PayloadEntryFor(form.FilesList.Item(i));
-    const bool forDocuments = TargetKindFor(entry.fileName) == TTargetKind::tkUserGameData;
+    // The desktop user, or any program of theirs, can change their Documents: a link planted
+    // there must lead nowhere they could not write themselves.
+    const TFileActor actor =
+        entry.kind == TTargetKind::tkUserGameData ? TFileActor::DesktopUser : gameFolderActor;
     files.push_back({entry.fileName, entry.resourceName,
-                     ResolveTarget(entry.fileName, gameFolder, documentsFolder),
-                     forDocuments ? TFileActor::DesktopUser : gameFolderActor});
+                     ResolveTarget(entry.fileName, gameFolder, documentsFolder), actor});
   }
   return files;
 }

@@ -1,9 +1,11 @@
-# cmake -DRC_FILE=payload.rc -DSUMMARY_FILE=out.txt -DDIGESTS_FILE=digests.txt -DSTANDIN_DIR=folder
+# cmake -DRC_FILE=payload.rc -DSUMMARY_FILE=out.txt -DDIGESTS_FILE=digests.txt
 #       -DSETTINGS_FILE=settings.txt -P payload_summary.cmake
 # Prints, and keeps in SUMMARY_FILE, what the resource script embeds: file, resource name, size, SHA-256.
-# Files from STANDIN_DIR, the project's stand-ins, are marked: an installer with them is no release.
+# The project's stand-ins are marked, by their bytes, wherever they come from: an installer with them
+# is no release.
 # Then the release's settings and signing, as SETTINGS_FILE states them. DIGESTS_FILE gets the table
 # that the installer carries and checks every file it writes against: "<resource name> <SHA-256>" a line.
+include(${CMAKE_CURRENT_LIST_DIR}/standins/recognise.cmake)
 file(STRINGS ${RC_FILE} rows REGEX "^[^ ]+ RCDATA \".*\"$")
 set(summary "Payload (${RC_FILE}):\n")
 set(digests "")
@@ -15,8 +17,8 @@ foreach(row IN LISTS rows)
   file(SIZE ${file_path} size)
   file(SHA256 ${file_path} sha256)
   set(mark "")
-  string(FIND "${file_path}" "${STANDIN_DIR}/" standin_at)
-  if(STANDIN_DIR AND standin_at EQUAL 0)
+  standin_of(${file_path} standin)
+  if(standin)
     set(mark " [STAND-IN, not the package's file]")
     set(has_standins TRUE)
   endif()

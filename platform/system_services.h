@@ -61,7 +61,7 @@ public:
   virtual TDigest Digest() = 0;
 };
 
-// Whose rights an operation on a file by its path runs with.
+// Whose rights a file's by-path operations run with.
 enum class TFileActor { Installer, DesktopUser };
 
 // A piece of work for a worker thread.
@@ -77,7 +77,8 @@ public:
   virtual std::unique_ptr<TRegistryKey> OpenLocalMachineKey(const std::wstring &path) = 0;
 
   // The Documents folder of the user at the desktop, who may not be the user this program runs
-  // as, ending in "\" (created if missing), or "" when unresolved.
+  // as, ending in "\" (created if missing), or "" when unresolved. Throws EFailure when that user
+  // cannot be told for sure.
   virtual std::wstring DocumentsFolder() = 0;
 
   // True only for an existing directory; "" gives false.
@@ -95,7 +96,9 @@ public:
   virtual std::unique_ptr<THasher> StartHashing() = 0;
 
   // Starts writing the file at path, replacing an existing one; creates no folder. Every step that
-  // goes by path runs with the actor's rights.
+  // goes by path (the checks, the temporary file, the move, a delete) runs with the actor's
+  // rights: in a folder the desktop user can change, a planted link must lead nowhere they could
+  // not write themselves. Throws EFailure as DocumentsFolder does when the desktop user is unknown.
   virtual std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path, TFileActor actor) = 0;
 
   // Runs the jobs at once, each on a worker thread, and returns when all have ended: what each

@@ -48,6 +48,7 @@ inline void UnloadModule(HMODULE module) { FreeLibrary(module); }
 inline void DeleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
 inline void DeleteMemoryDc(HDC dc) { DeleteDC(dc); }
 inline void DestroyIconHandle(HICON icon) { DestroyIcon(icon); }
+inline void RemoveHook(HHOOK hook) { UnhookWindowsHookEx(hook); }
 template <typename T> void FreeTaskMemory(T *memory) { CoTaskMemFree(memory); }
 template <typename T> void FreeLocalMemory(T *memory) { LocalFree(memory); }
 } // namespace handle_detail
@@ -61,6 +62,7 @@ using TUniqueModule = TUniqueHandle<HMODULE, handle_detail::UnloadModule>;
 using TUniqueGdiObject = TUniqueHandle<HGDIOBJ, handle_detail::DeleteGdiObject>;
 using TUniqueMemoryDc = TUniqueHandle<HDC, handle_detail::DeleteMemoryDc>;
 using TUniqueIcon = TUniqueHandle<HICON, handle_detail::DestroyIconHandle>;
+using TUniqueHook = TUniqueHandle<HHOOK, handle_detail::RemoveHook>;
 // Memory that COM or the shell hands over (a path string, an item id list).
 template <typename T> using TUniqueTaskMemory = TUniqueHandle<T *, handle_detail::FreeTaskMemory<T>>;
 // Memory that the security functions hand over (a descriptor, a SID string).

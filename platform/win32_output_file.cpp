@@ -9,6 +9,7 @@
 #include "failure.h"
 #include "win32_error_text.h"
 #include "win32_handles.h"
+#include "win32_thread_identity.h"
 
 namespace {
 // WriteFile counts in DWORDs.
@@ -99,8 +100,8 @@ DWORD RenameOver(HANDLE file, const std::wstring &destination) {
 
 class TWin32OutputFile final : public TOutputFile {
 public:
-  TWin32OutputFile(std::wstring destination, TUniqueFile file)
-      : destination_(std::move(destination)), file_(std::move(file)) {}
+  TWin32OutputFile(std::wstring destination, TUniqueFile file, TUniqueKernelHandle actor)
+      : destination_(std::move(destination)), file_(std::move(file)), actor_(std::move(actor)) {}
 
   void Write(std::span<const std::byte> bytes) override {
     if (!file_)
@@ -132,7 +133,10 @@ public:
     const auto held = [](unsigned long error) {
       return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
     };
-    if (const DWORD error = RetryWhileBusy(kRenameAttempts, rename, held, [] { Sleep(kRenamePauseMs); })) {
+    // The rename opens the target folder by path.
+    if (const DWORD error = RunAs(actor_.Get(), [&] {
+          return RetryWhileBusy(kRenameAttempts, rename, held, [] { Sleep(kRenamePauseMs); });
+        })) {
       MarkForDeletion(file_.Get(), true); // it goes when Fail closes it
       Fail(error);
     }
@@ -149,28 +153,48 @@ private:
 
   std::wstring destination_;
   TUniqueFile file_; // empty once in place or failed
+  TUniqueKernelHandle actor_;
 };
+
+// The file's own copy of the token, so that it may outlive whoever gave it.
+TUniqueKernelHandle CopyOfToken(HANDLE token) {
+  HANDLE copy = nullptr;
+  if (token && !DuplicateHandle(GetCurrentProcess(), token, GetCurrentProcess(), &copy, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS))
+    return {};
+  return TUniqueKernelHandle(copy);
+}
+
+// Creates the temporary file, marked for deletion from the start.
+DWORD CreateTemporaryFile(const std::wstring &temporary, HANDLE actor, TUniqueFile &file) {
+  // DELETE access: the mark for deletion and the rename both need it.
+  if (const DWORD error = RunAs(actor, [&] {
+        file.Reset(CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        return file ? ERROR_SUCCESS : GetLastError();
+      }))
+    return error;
+  if (MarkForDeletion(file.Get(), true))
+    return ERROR_SUCCESS;
+  const DWORD error = GetLastError();
+  file.Reset();
+  RunAs(actor, [&] { return DeleteFileW(temporary.c_str()) ? ERROR_SUCCESS : GetLastError(); });
+  return error;
+}
 } // namespace
 
-std::unique_ptr<TOutputFile> CreateWin32OutputFile(const std::wstring &path) {
-  if (const DWORD error = ErrorBeforeReplace(path))
+std::unique_ptr<TOutputFile> CreateWin32OutputFile(const std::wstring &path, HANDLE actorToken) {
+  TUniqueKernelHandle actor = CopyOfToken(actorToken);
+  if (actorToken && !actor)
+    FailCreate(path, GetLastError());
+  if (const DWORD error = RunAs(actor.Get(), [&] { return ErrorBeforeReplace(path); }))
     FailCreate(path, error);
   const std::wstring folder = FolderPrefix(path);
   for (int attempt = 1;; ++attempt) {
-    const std::wstring temporary = folder + TemporaryName();
-    // DELETE access: the mark for deletion and the rename both need it.
-    TUniqueFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file) {
-      if (!MarkForDeletion(file.Get(), true)) {
-        const DWORD error = GetLastError();
-        file.Reset();
-        DeleteFileW(temporary.c_str());
-        FailCreate(path, error);
-      }
-      return std::make_unique<TWin32OutputFile>(path, std::move(file));
-    }
-    const DWORD error = GetLastError();
+    TUniqueFile file;
+    const DWORD error = CreateTemporaryFile(folder + TemporaryName(), actor.Get(), file);
+    if (error == ERROR_SUCCESS)
+      return std::make_unique<TWin32OutputFile>(path, std::move(file), std::move(actor));
     if (error != ERROR_FILE_EXISTS || attempt == kMaxNameAttempts)
       FailCreate(path, error);
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <memory>
 #include <string>
 
@@ -7,5 +9,7 @@
 
 // Writes to a new temporary file beside path and moves it over path on PutInPlace, so that a failed
 // or abandoned write leaves the destination as it was. The temporary file is marked for deletion
-// from the start, so that it goes with its handle also when the process is killed.
-std::unique_ptr<TOutputFile> CreateWin32OutputFile(const std::wstring &path);
+// from the start, so that it goes with its handle also when the process is killed. Every step that
+// goes by path runs as actorToken's user (an impersonation token, copied for the file's life); a null
+// one leaves them to the process's own token. What goes through the open file needs no identity.
+std::unique_ptr<TOutputFile> CreateWin32OutputFile(const std::wstring &path, HANDLE actorToken);

@@ -10,6 +10,7 @@
 #include "decimal_text.h"
 #include "failure.h"
 #include "win32_error_text.h"
+#include "win32_exclusive_lock.h"
 #include "win32_handles.h"
 #include "win32_system_library.h"
 
@@ -52,17 +53,6 @@ void CloseAlgorithm(BCRYPT_ALG_HANDLE algorithm) { Bcrypt().CloseAlgorithmProvid
 void DestroyHash(BCRYPT_HASH_HANDLE hash) { Bcrypt().DestroyHash(hash); }
 using TUniqueAlgorithm = TUniqueHandle<BCRYPT_ALG_HANDLE, CloseAlgorithm>;
 using TUniqueHash = TUniqueHandle<BCRYPT_HASH_HANDLE, DestroyHash>;
-
-class TExclusiveLock {
-public:
-  explicit TExclusiveLock(SRWLOCK &lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
-  TExclusiveLock(const TExclusiveLock &) = delete;
-  TExclusiveLock &operator=(const TExclusiveLock &) = delete;
-  ~TExclusiveLock() { ReleaseSRWLockExclusive(&lock_); }
-
-private:
-  SRWLOCK &lock_;
-};
 
 class TBackgroundSha256 final : public THasher {
 public:

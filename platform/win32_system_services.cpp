@@ -7,6 +7,7 @@
 #include "win32_desktop_shell.h"
 #include "win32_elevated_script.h"
 #include "win32_error_text.h"
+#include "win32_exclusive_lock.h"
 #include "win32_folder_security.h"
 #include "win32_handles.h"
 #include "win32_output_file.h"
@@ -28,9 +29,15 @@ std::unique_ptr<TRegistryKey> TWin32SystemServices::OpenLocalMachineKey(const st
   return std::make_unique<TWin32RegistryKey>(TUniqueKey(key));
 }
 
+TUserToken TWin32SystemServices::DesktopUserToken() {
+  const TExclusiveLock lock(desktopUserLock_);
+  if (!desktopUserToken_)
+    desktopUserToken_ = ::DesktopUserToken(userFolders_);
+  return desktopUserToken_;
+}
+
 std::wstring TWin32SystemServices::DocumentsFolder() {
-  TWin32UserFolders folders;
-  return DesktopUserDocuments(folders);
+  return userFolders_.DocumentsFolder(DesktopUserToken());
 }
 
 bool TWin32SystemServices::DirectoryExists(const std::wstring &path) {
@@ -73,9 +80,9 @@ std::optional<TDigest> TWin32SystemServices::RecordedDigest(const std::wstring &
 std::unique_ptr<THasher> TWin32SystemServices::StartHashing() { return std::make_unique<TNoHashing>(); }
 #endif
 
-// Not yet as the desktop user: the impersonation is built beside this (TFileActor's other half).
-std::unique_ptr<TOutputFile> TWin32SystemServices::CreateOutputFile(const std::wstring &path, TFileActor) {
-  return CreateWin32OutputFile(path);
+std::unique_ptr<TOutputFile> TWin32SystemServices::CreateOutputFile(const std::wstring &path,
+                                                                    TFileActor actor) {
+  return CreateWin32OutputFile(path, actor == TFileActor::DesktopUser ? DesktopUserToken() : nullptr);
 }
 
 std::vector<std::exception_ptr> TWin32SystemServices::RunOnWorkers(std::span<const TJob> jobs,

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <windows.h>
+
 #include "system_services.h"
+#include "win32_user_folders.h"
 
 // The system services over Win32.
 class TWin32SystemServices final : public TSystemServices {
@@ -19,4 +22,12 @@ public:
   void StartScriptElevated(const std::wstring &folder, const std::wstring &script) override;
   void StartScriptAsDesktopUser(const std::wstring &folder, const std::wstring &script) override;
   void OpenUrl(const std::wstring &url) override;
+
+private:
+  // The token that acts for the user at the desktop, found when first needed.
+  TUserToken DesktopUserToken();
+
+  SRWLOCK desktopUserLock_ = SRWLOCK_INIT; // the files may be started on a worker
+  TWin32UserFolders userFolders_;
+  TUserToken desktopUserToken_ = nullptr; // held by userFolders_
 };

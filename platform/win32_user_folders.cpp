@@ -4,25 +4,38 @@
 
 #include <shlobj.h>
 
+#include "win32_tokens.h"
+
 namespace {
-// The token of the process that owns the shell window, opened as the folder calls need it.
+// The token of the process that owns the shell window.
 TUniqueKernelHandle OpenShellOwnerToken() {
   const HWND shell = GetShellWindow();
   DWORD processId = 0;
   if (!shell || !GetWindowThreadProcessId(shell, &processId) || processId == 0)
     return {};
-  const TUniqueKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-  HANDLE token = nullptr;
-  if (!process || !OpenProcessToken(process.Get(), TOKEN_QUERY | TOKEN_IMPERSONATE | TOKEN_DUPLICATE, &token))
-    return {};
-  return TUniqueKernelHandle(token);
+  return OpenProcessTokenOf(processId);
 }
 } // namespace
 
-TUserToken TWin32UserFolders::DesktopUserToken() {
-  if (!desktopUserToken_)
-    desktopUserToken_ = OpenShellOwnerToken();
-  return desktopUserToken_.Get();
+std::optional<TShellTokenFacts> TWin32UserFolders::ShellToken() {
+  if (!shellAsked_) {
+    shellAsked_ = true;
+    if (const TUniqueKernelHandle shell = OpenShellOwnerToken()) {
+      shellUserToken_ = ImpersonationCopy(shell.Get());
+      shellFacts_ = shellUserToken_ ? FactsOf(shellUserToken_.Get()) : TShellTokenFacts{};
+    }
+  }
+  return shellFacts_;
+}
+
+TUserToken TWin32UserFolders::ShellUserToken() { return shellUserToken_.Get(); }
+
+bool TWin32UserFolders::InstallerIsDesktopUser() { return SignedInUserIsOwnUser(); }
+
+TUserToken TWin32UserFolders::RestrictedInstallerToken() {
+  if (!restrictedInstallerToken_)
+    restrictedInstallerToken_ = RestrictedOwnToken();
+  return restrictedInstallerToken_.Get();
 }
 
 std::wstring TWin32UserFolders::DocumentsFolder(TUserToken token) {

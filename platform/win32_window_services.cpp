@@ -27,8 +27,8 @@ TComPtr<IFileOpenDialog> CreateFolderPicker() {
 std::optional<std::wstring> PickWith(IFileOpenDialog &dialog, HWND owner) {
   TComPtr<IShellItem> item;
   PWSTR path = nullptr;
-  if (FAILED(dialog.Show(owner)) || FAILED(dialog.GetResult(item.Put())) ||
-      FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)))
+  if (FAILED(WithActivationReturn(owner, [&] { return dialog.Show(owner); })) ||
+      FAILED(dialog.GetResult(item.Put())) || FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)))
     return std::nullopt;
   const TUniqueTaskMemory<wchar_t> ownedPath(path);
   return std::wstring(ownedPath.Get());
@@ -39,7 +39,8 @@ std::optional<std::wstring> PickWithFolderBrowser(HWND owner) {
   BROWSEINFOW browse{};
   browse.hwndOwner = owner;
   browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-  const TUniqueTaskMemory<ITEMIDLIST> items(SHBrowseForFolderW(&browse));
+  const TUniqueTaskMemory<ITEMIDLIST> items(
+      WithActivationReturn(owner, [&] { return SHBrowseForFolderW(&browse); }));
   wchar_t path[MAX_PATH];
   if (!items || !SHGetPathFromIDListW(items.Get(), path))
     return std::nullopt;
@@ -58,7 +59,6 @@ void TWin32WindowServices::ProcessMessages() { ProcessPendingMessages(); }
 
 std::optional<std::wstring> TWin32WindowServices::SelectDirectory(TWindowHandle ownerHandle) {
   const auto owner = static_cast<HWND>(ownerHandle);
-  const TActivationReturn activationReturn(owner);
   EnsureComApartment();
   if (const auto dialog = CreateFolderPicker())
     return PickWith(*dialog.Get(), owner);

@@ -59,34 +59,58 @@ done
 
 close_app
 
-# A new user's keys after the picker: browse, Cancel in the picker with the mouse, then Enter on
-# the keyboard. Windows gives the activation back to the owner by itself; under Wine the program
-# must, or the key goes nowhere. Wine leaves that state only now and then (the Win32 tests make it
-# every time); this is the whole path, as a person takes it. Enter presses OK, whose folder check
+# A new user's keys after the picker. Windows gives the activation back to the owner by itself;
+# under Wine the program must, or a key goes nowhere: while the picker is torn down, Wine gives the
+# activation to a hidden pane of it (the Win32 tests make that state every time). This is the
+# whole path, as a person takes it, and with a person's pace: Enter presses OK, whose folder check
 # reports the missing folder.
 missing='C:\games\No NHL here'
 register_game "$missing\nhl2009.exe"
 app_start
 wait_main_window
-drv click "$MAIN" "$FOLDER_BUTTON"
-picker=$(drv wait-window '#32770' '*' "$WAIT_MS" | tr -d '\r\n') || no_picker "for the keyboard"
-drv mouse-click "$picker" id=2 || die "the mouse did not reach Cancel in the folder picker"
-if ! drv wait-gone "$picker" "$WAIT_MS"; then
-  screenshot picker-after-cancel "$picker"
-  die "the folder picker stayed after Cancel with the mouse; foreground: $(drv foreground)"
-fi
-# The picker's window goes before the program has taken the activation back, and Wine passes the
-# foreground on through the X server: a moment, as a user's next key comes a moment later.
-# The answer: foreground, its class, the active window and the focus of its thread, live or gone.
-for _ in $(seq 50); do
-  IFS=$'\t' read -r foreground _ active _ focus_state < <(drv foreground | tr -d '\r')
-  [ "$foreground" = "$MAIN" ] && [ "$active" = "$MAIN" ] && [ "$focus_state" = live ] && break
-  sleep 0.1
+
+# open_picker WHAT: browse; PICKER is then the folder picker.
+open_picker() {
+  drv click "$MAIN" "$FOLDER_BUTTON"
+  PICKER=$(drv wait-window '#32770' '*' "$WAIT_MS" | tr -d '\r\n') || no_picker "$1"
+}
+
+# Cancel with the mouse, then where the keyboard goes: the driver samples the foreground, the
+# active window and the focus at once and every 50 ms for 1 s from the moment the picker's window
+# went. The soonest a person's next key comes is about 100 ms later: by then the main window has
+# the keyboard, and keeps it, and no window but the picker had it before. Several times, as the
+# state Wine leaves varies from run to run.
+samples_allowed=3 # at 0, 50 and 100 ms
+delays=()
+for run in $(seq 10); do
+  open_picker "for the keyboard, run $run"
+  drv mouse-click "$PICKER" id=2 || die "the mouse did not reach Cancel in the folder picker"
+  if ! timeline=$(drv keyboard-after-gone "$PICKER" "$WAIT_MS" 1000 50 | tr -d '\r'); then
+    screenshot picker-after-cancel "$PICKER"
+    die "the folder picker stayed after Cancel with the mouse; foreground: $(drv foreground)"
+  fi
+  # The first sample from which the main window is in the foreground, active, and its thread's
+  # focus is live: its number from 0 and its time in ms, or "never"; then how many samples found
+  # a third window in the foreground.
+  read -r first ms elsewhere < <(printf '%s\n' "$timeline" | awk -F '\t' -v main="$MAIN" -v picker="$PICKER" '
+    { time[NR] = $1; if (!($2 == main && $4 == main && $6 == "live")) wrong = NR }
+    $2 != main && $2 != picker { elsewhere++ }
+    END { if (wrong == NR) print "never - " elsewhere + 0; else print wrong + 0, time[wrong + 1], elsewhere + 0 }')
+  if [ "$first" = never ] || [ "$first" -ge "$samples_allowed" ] || [ "$elsewhere" -gt 0 ]; then
+    fail "run $run: the keyboard was not back with the main window 100 ms after Cancel, or went elsewhere"
+    printf '  ms since the picker went, foreground, class, active, focus:\n%s\n' "$timeline" >&2
+  else
+    delays+=("$ms")
+  fi
 done
-check_eq "foreground after the picker" "$MAIN" "$foreground"
-check_eq "active window after the picker" "$MAIN" "$active"
-check_eq "the focus after the picker" live "$focus_state"
+echo "the first sample with the keyboard back after Cancel, ms after the picker went: ${delays[*]}"
 drv keyboard enter
 message_box Warging OK
-check_eq "folder check after Enter" "Directory $missing not exist!" "$BOX_TEXT"
+check_eq "folder check after Cancel with the mouse, then Enter" "Directory $missing not exist!" "$BOX_TEXT"
+
+# Esc in the picker and Enter 200 ms later, as a quick hand types them.
+open_picker "for Esc"
+drv keyboard escape 200 enter
+message_box Warging OK
+check_eq "folder check after Esc, then Enter" "Directory $missing not exist!" "$BOX_TEXT"
 close_app

@@ -1,7 +1,8 @@
 #!/bin/bash
 # configure_errors.sh SOURCE_DIR WORK_DIR CMAKE_ARGS...
 # A table of bad release folders: each stops the configure with its message, which names the file
-# and the line, and leaves no build behind. One build folder serves every case, so the compiler
+# and the line, and leaves no build behind. Then a table of signing settings that cannot sign, each
+# stopped with its reason before any build. One build folder serves every case, so the compiler
 # checks run once; no case ever generates it.
 set -eu
 source_dir=$1 work_dir=$2
@@ -28,14 +29,21 @@ bad_folder() {
     printf "$2" >"$folder/$1"
     shift 2
   done
-  expected=${expected//@/$folder}
-  if cmake -S "$source_dir" -B "$build" "${cmake_args[@]}" -DPAYLOAD_DIR="$folder" >"$folder.log" 2>&1; then
+  configure_fails "$name" "${expected//@/$folder}" "$folder.log" -DPAYLOAD_DIR="$folder"
+}
+
+# configure_fails NAME EXPECTED LOG CMAKE_ARGS...: configuring with CMAKE_ARGS must fail and say
+# EXPECTED; the output goes to LOG.
+configure_fails() {
+  local name=$1 expected=$2 log=$3
+  shift 3
+  if cmake -S "$source_dir" -B "$build" "${cmake_args[@]}" "$@" >"$log" 2>&1; then
     echo "FAIL: $name: the configure succeeded" >&2
     failures=$((failures + 1))
-  elif ! tr -s ' \n' '  ' <"$folder.log" | grep -qF -- "$expected"; then
+  elif ! tr -s ' \n' '  ' <"$log" | grep -qF -- "$expected"; then
     # (CMake wraps a message's words over lines; the comparison joins them.)
     echo "FAIL: $name: expected \"$expected\" in the configure's output:" >&2
-    grep -A8 'CMake Error' "$folder.log" >&2 || tail -n 20 "$folder.log" >&2
+    grep -A8 'CMake Error' "$log" >&2 || tail -n 20 "$log" >&2
     failures=$((failures + 1))
   else
     echo "ok: $name"
@@ -71,6 +79,45 @@ bad_folder "script with a CR alone" '@/addon_installer23.bat:3: a CR without its
   addon_installer23.bat '@echo off\r\necho one\r\necho two\recho three\r\n'
 bad_folder "script with a NUL" '@/BHimport23.bat:2: a NUL byte' BHimport23.bat '@echo off\r\necho \000\r\n'
 
+# bad_signing NAME EXPECTED CMAKE_ARGS...: the stand-ins' release signed with CMAKE_ARGS, every
+# other signing setting cleared; the configure must fail and say EXPECTED, in which @ stands for
+# the folder of the signing files.
+signing=$work_dir/signing
+mkdir -p "$signing"
+for file in module.so signer.pem signer.key signer.p12 pin; do
+  printf '%s\n' "$file" >"$signing/$file"
+done
+key_uri='pkcs11:token=release;object=signer;type=private'
+bad_signing() {
+  local name=$1 expected=$2
+  shift 2
+  configure_fails "$name" "${expected//@/$signing}" "$signing/$(printf '%s' "$name" | tr -c 'a-zA-Z0-9' '-').log" \
+    -DPAYLOAD_DIR= -DSIGN_PKCS12= -DSIGN_CERT= -DSIGN_KEY= -DSIGN_PKCS11_MODULE= -DSIGN_PASSWORD_FILE= \
+    -USIGN_PKCS11_ENGINE "$@"
+}
+token=("-DSIGN_PKCS11_MODULE=$signing/module.so" "-DSIGN_CERT=$signing/signer.pem" "-DSIGN_PASSWORD_FILE=$signing/pin")
+
+bad_signing "module missing" 'Signing: @/missing.so does not exist' "${token[@]}" \
+  "-DSIGN_PKCS11_MODULE=$signing/missing.so" "-DSIGN_KEY=$key_uri"
+bad_signing "key a file with the module" "with SIGN_PKCS11_MODULE, SIGN_KEY is the key's pkcs11: URI" \
+  "${token[@]}" "-DSIGN_KEY=$signing/signer.key"
+bad_signing "key URI without the module" "SIGN_KEY is a pkcs11: URI, which needs SIGN_PKCS11_MODULE" \
+  "-DSIGN_CERT=$signing/signer.pem" "-DSIGN_KEY=$key_uri"
+bad_signing "key URI with a PIN" 'SIGN_KEY carries a PIN (pin-value=)' "${token[@]}" \
+  "-DSIGN_KEY=$key_uri?pin-value=P1n-in-Ur1"
+grep -qF 'P1n-in-Ur1' "$build/CMakeCache.txt" && {
+  echo "FAIL: the refused URI's PIN is kept in the cache" >&2
+  failures=$((failures + 1))
+}
+bad_signing "certificate URI with a PIN" 'SIGN_CERT carries a PIN (pin-value=)' "${token[@]}" \
+  "-DSIGN_CERT=pkcs11:token=release;object=signer;type=cert;pin-value=4321" "-DSIGN_KEY=$key_uri"
+bad_signing "PKCS#12 and the module" 'set SIGN_PKCS12, or SIGN_CERT and SIGN_KEY (with SIGN_PKCS11_MODULE' \
+  "${token[@]}" "-DSIGN_KEY=$key_uri" "-DSIGN_PKCS12=$signing/signer.p12"
+bad_signing "module without a PIN file" 'SIGN_PKCS11_MODULE needs SIGN_PASSWORD_FILE' "${token[@]}" \
+  -DSIGN_PASSWORD_FILE= "-DSIGN_KEY=$key_uri"
+bad_signing "pkcs11 engine missing" "needs OpenSSL's pkcs11 engine (pkcs11.so; Debian's package libengine-pkcs11-openssl" \
+  "${token[@]}" "-DSIGN_KEY=$key_uri" "-DSIGN_PKCS11_ENGINE=$signing/no-engine.so"
+
 [ -e "$build/build.ninja" ] && {
   echo "FAIL: a failed configure generated $build/build.ninja" >&2
   failures=$((failures + 1))
@@ -80,4 +127,4 @@ if [ "$failures" -gt 0 ]; then
   exit 1
 fi
 rm -rf "$work_dir"
-echo "Every bad release folder stops the configure with its message"
+echo "Every bad release folder and signing setting stops the configure with its message"

@@ -2,11 +2,14 @@
 # release_build.sh SOURCE_DIR WORK_DIR STANDIN_DIR CMAKE_ARGS...
 # The season fixture (tests/release/fixture) as a release folder, its package files the stand-ins of
 # STANDIN_DIR, built in WORK_DIR/build from one set of objects: unsigned, then signed with a
-# throwaway certificate made here, twice from a PKCS#12 file with a password and once from the
-# certificate and its key. Checks the configure's word on the converted script, the payload summary,
-# and the signing: the signed builds are byte-identical, verify with the certificate as the CA at
-# their signing time (SOURCE_DATE_EPOCH), carry the unsigned build's resources, and are the unsigned
-# build plus a signature. The folder is left signed, for the tests that install from it.
+# throwaway certificate made here, twice from a PKCS#12 file with a password, once from the
+# certificate and its key, and from a SoftHSM2 token made here that holds them: with the certificate's
+# file, with a wrong PIN, and with the token's certificate. Checks the configure's word on the
+# converted script, the payload summary, and the signing: the signed builds are byte-identical, verify
+# with the certificate as the CA at their signing time (SOURCE_DATE_EPOCH), carry the unsigned build's
+# resources, and are the unsigned build plus a signature; a wrong PIN fails the build and leaves no
+# exe and no "Signed: yes"; the password and the PIN show nowhere. The folder is left signed, for the
+# tests that install from it.
 set -euo pipefail
 source_dir=$1 work_dir=$2 standin_dir=$3
 shift 3
@@ -37,7 +40,31 @@ openssl pkcs12 -export -inkey "$keys/signer.key" -in "$keys/signer.pem" -out "$k
   -passout file:"$keys/password"
 # The signing time: the certificate's first second.
 epoch=$(date -d "$(openssl x509 -noout -startdate -in "$keys/signer.pem" | cut -d= -f2)" +%s)
-no_signing=(-DSIGN_PKCS12= -DSIGN_PASSWORD_FILE= -DSIGN_CERT= -DSIGN_KEY=)
+no_signing=(-DSIGN_PKCS12= -DSIGN_PASSWORD_FILE= -DSIGN_CERT= -DSIGN_KEY= -DSIGN_PKCS11_MODULE=)
+
+# The same key and certificate on a token of SoftHSM2's, in a folder of its own, with a PIN that
+# shows nowhere else.
+export SOFTHSM2_CONF=$keys/softhsm2.conf
+mkdir "$keys/tokens"
+printf 'directories.tokendir = %s\nobjectstore.backend = file\nlog.level = ERROR\n' "$keys/tokens" >"$SOFTHSM2_CONF"
+pin=Pin-Zarnik-8461
+printf '%s\n' "$pin" >"$keys/pin"
+printf 'Pin-Wrong-1111\n' >"$keys/wrong-pin"
+module=/usr/lib/softhsm/libsofthsm2.so # Debian's softhsm2
+{
+  softhsm2-util --init-token --free --label release-test --pin "$pin" --so-pin "$pin"
+  openssl pkcs8 -topk8 -nocrypt -in "$keys/signer.key" -out "$keys/signer.pk8"
+  softhsm2-util --import "$keys/signer.pk8" --token release-test --label signer --id 01 --pin "$pin"
+  openssl x509 -in "$keys/signer.pem" -outform DER -out "$keys/signer.der"
+  pkcs11-tool --module "$module" --token-label release-test --login --pin "$pin" \
+    --write-object "$keys/signer.der" --type cert --id 01 --label signer
+} >"$keys/token.log" 2>&1 || {
+  cat "$keys/token.log" >&2
+  echo "FAIL: making the SoftHSM2 token" >&2
+  exit 1
+}
+token_key='pkcs11:token=release-test;object=signer;type=private'
+token_cert='pkcs11:token=release-test;object=signer;type=cert'
 
 # build NAME CMAKE_ARGS...: configures with SOURCE_DATE_EPOCH set, builds the installer without it
 # and keeps it as NAME.exe, the output as NAME.log.
@@ -78,11 +105,12 @@ for line in \
   "  addon_installer23.bat = $release/addon_installer23.bat  [package folder]" \
   "  BHimport23.bat -> BHIMPORT23, $(wc -c <"$work_dir/BHimport23-crlf.bat") bytes, SHA-256 $(sha256sum \
     <"$work_dir/BHimport23-crlf.bat" | cut -d ' ' -f 1)" \
-  "Signed: no (set SIGN_PKCS12, or SIGN_CERT and SIGN_KEY, to sign with Authenticode)"; do
+  "Signed: no (set SIGN_PKCS12, or SIGN_CERT and SIGN_KEY, or SIGN_PKCS11_MODULE with them, to sign with Authenticode)"; do
   grep -qxF -- "$line" "$summary" || fail "the unsigned build's summary lacks: $line"
 done
 
-build signed "-DSIGN_PKCS12=$keys/signer.p12" "-DSIGN_PASSWORD_FILE=$keys/password" -DSIGN_CERT= -DSIGN_KEY=
+build signed "-DSIGN_PKCS12=$keys/signer.p12" "-DSIGN_PASSWORD_FILE=$keys/password" -DSIGN_CERT= -DSIGN_KEY= \
+  -DSIGN_PKCS11_MODULE=
 signed_line="Signed: yes, Authenticode SHA-256 with SIGN_PKCS12 $keys/signer.p12; signing time SOURCE_DATE_EPOCH $epoch"
 grep -qF -- "$signed_line" "$summary" || fail "the signed build's summary lacks: $signed_line"
 # A later build, with the same objects, key and epoch.
@@ -93,6 +121,32 @@ cmp -s "$work_dir/signed.exe" "$work_dir/signed-again.exe" || fail "two signed b
 build signed-from-pem -DSIGN_PKCS12= -DSIGN_PASSWORD_FILE= "-DSIGN_CERT=$keys/signer.pem" "-DSIGN_KEY=$keys/signer.key"
 cmp -s "$work_dir/signed.exe" "$work_dir/signed-from-pem.exe" ||
   fail "signing from the certificate and key differs from signing from the PKCS#12 file"
+
+
+# From the token: the same key and epoch give the same bytes, whether the certificate comes from its
+# file or from the token.
+build signed-from-token -DSIGN_PKCS11_MODULE="$module" -DSIGN_KEY="$token_key" -DSIGN_PASSWORD_FILE="$keys/pin"
+cmp -s "$work_dir/signed.exe" "$work_dir/signed-from-token.exe" ||
+  fail "signing through the token differs from signing from the PKCS#12 file"
+token_line="Signed: yes, Authenticode SHA-256 with the key $token_key through SIGN_PKCS11_MODULE $module, \
+the certificate $keys/signer.pem; signing time SOURCE_DATE_EPOCH $epoch"
+grep -qF -- "$token_line" "$summary" || fail "the summary of the token's signing lacks: $token_line"
+
+# A wrong PIN fails the build, which leaves no exe and a summary that says so.
+if SOURCE_DATE_EPOCH=$epoch cmake -S "$source_dir" -B "$build" -DSIGN_PASSWORD_FILE="$keys/wrong-pin" \
+  >"$work_dir/wrong-pin.log" 2>&1 && cmake --build "$build" --target InstallZarnik >>"$work_dir/wrong-pin.log" 2>&1; then
+  fail "the build with a wrong PIN succeeded"
+fi
+tr -s ' \n' '  ' <"$work_dir/wrong-pin.log" | grep -q "PIN incorrect" || fail "the build with a wrong PIN does not say why it failed"
+[ -e "$exe" ] && fail "the build with a wrong PIN left an exe"
+grep -q "^Signed: yes" "$summary" && fail "the summary says \"Signed: yes\" after a wrong PIN"
+grep -qxF "Signed: no, the signing failed and the unsigned exe was removed (see the build's output)" "$summary" ||
+  fail "the summary does not say that the signing failed"
+
+build signed-from-token-certificate -DSIGN_CERT="$token_cert" -DSIGN_PASSWORD_FILE="$keys/pin"
+cmp -s "$work_dir/signed.exe" "$work_dir/signed-from-token-certificate.exe" ||
+  fail "signing with the token's certificate differs from signing from the PKCS#12 file"
+grep -qF -- "the token's certificate $token_cert" "$summary" || fail "the summary does not name the token's certificate"
 
 verified=$(osslsigncode verify -CAfile "$keys/signer.pem" -time "$epoch" -in "$exe" 2>&1) ||
   fail "osslsigncode verify with the signer as the CA, at the signing time: $verified"
@@ -114,9 +168,10 @@ osslsigncode remove-signature -in "$exe" -out "$work_dir/unsigned-again.exe" >/d
 cmp -s "$work_dir/unsigned.exe" "$work_dir/unsigned-again.exe" ||
   fail "the signed exe without its signature differs from the unsigned build"
 
-if grep -rqF -- "$(cat "$keys/password")" "$work_dir"/*.log "$build/payload/payload-summary.txt"; then
-  fail "the signing password shows in the build's output"
-fi
+for secret in "$(cat "$keys/password")" "$pin"; do
+  grep -lF -- "$secret" "$work_dir"/*.log "$summary" "$build/CMakeCache.txt" "$build/build.ninja" &&
+    fail "the signing password or the PIN shows in the files above"
+done
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed" >&2

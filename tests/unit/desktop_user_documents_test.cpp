@@ -1,42 +1,65 @@
 #include <optional>
-#include <vector>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include "desktop_user_documents.h"
+#include "fakes.h"
 
 namespace {
-int shellToken; // its address stands for the desktop user's token
+// What the system tells of a shell token: the user's own at the desktop, and the ways one is not.
+constexpr TShellTokenFacts kAcceptable{
+    .thisSession = true, .mediumIntegrityOrAbove = true, .restricted = false, .impersonates = true};
+constexpr TShellTokenFacts kOtherSession{
+    .thisSession = false, .mediumIntegrityOrAbove = true, .restricted = false, .impersonates = true};
+constexpr TShellTokenFacts kLowIntegrity{
+    .thisSession = true, .mediumIntegrityOrAbove = false, .restricted = false, .impersonates = true};
+constexpr TShellTokenFacts kRestricted{
+    .thisSession = true, .mediumIntegrityOrAbove = true, .restricted = true, .impersonates = true};
+constexpr TShellTokenFacts kIdentificationOnly{
+    .thisSession = true, .mediumIntegrityOrAbove = true, .restricted = false, .impersonates = false};
 
-// Folders by token: the desktop user's and this process's own (the administrator's).
-class TFakeUserFolders : public TUserFolders {
-public:
-  explicit TFakeUserFolders(TUserToken desktopUser) : desktopUser_(desktopUser) {}
-  TUserToken DesktopUserToken() override { return desktopUser_; }
-  std::wstring DocumentsFolder(TUserToken token) override {
-    tokensAsked.push_back(token);
-    return token == &shellToken ? L"C:\\Users\\player\\Documents\\" : L"C:\\Users\\admin\\Documents\\";
-  }
-  std::vector<TUserToken> tokensAsked;
+const std::wstring kNoDesktopUser =
+    L"Unable to find the user signed in to Windows, whose Documents folder the add-ons go to. Please make "
+    L"sure the Windows desktop is running and start the installer again.";
 
-private:
-  TUserToken desktopUser_;
-};
-
-TEST(DesktopUserDocuments, ComeFromTheShellsTokenWhenThereIsOneElseFromTheProgramsOwn) {
+TEST(DesktopUserToken, IsTheShellsWhenItIsTheUsersElseARestrictedOwnCopyForTheSameUserElseNone) {
+  TUserToken shellUser = &TFakeUserFolders::shellUser;
+  TUserToken restricted = &TFakeUserFolders::restrictedInstaller;
   const struct {
     const char *what;
-    TUserToken desktopUser;
-    TUserToken asked;
-    std::wstring documents;
+    std::optional<TShellTokenFacts> shell;
+    bool installerIsDesktopUser;
+    bool restrictedCopyMade;
+    TUserToken token; // nullptr: no token, the failure
   } cases[] = {
-      {"a shell whose token opens", &shellToken, &shellToken, L"C:\\Users\\player\\Documents\\"},
-      {"no shell window, or its token does not open", nullptr, nullptr, L"C:\\Users\\admin\\Documents\\"},
+      {"the user's own shell", kAcceptable, false, true, shellUser},
+      {"the user's own shell, the installer the same user", kAcceptable, true, true, shellUser},
+      {"a shell of another session, the same user", kOtherSession, true, true, restricted},
+      {"a shell of another session, another user", kOtherSession, false, true, nullptr},
+      {"a shell at low integrity, the same user", kLowIntegrity, true, true, restricted},
+      {"a shell at low integrity, another user", kLowIntegrity, false, true, nullptr},
+      {"a restricted shell, the same user", kRestricted, true, true, restricted},
+      {"a restricted shell, another user", kRestricted, false, true, nullptr},
+      {"a copy lowered to identification, another user", kIdentificationOnly, false, true, nullptr},
+      {"no shell, the same user", std::nullopt, true, true, restricted},
+      {"no shell, the same user, the restricted copy not made", std::nullopt, true, false, nullptr},
+      {"no shell, another user", std::nullopt, false, true, nullptr},
   };
   for (const auto &c : cases) {
-    TFakeUserFolders folders(c.desktopUser);
-    EXPECT_EQ(DesktopUserDocuments(folders), c.documents) << c.what;
-    EXPECT_EQ(folders.tokensAsked, std::vector<TUserToken>{c.asked}) << c.what;
+    TFakeUserFolders folders;
+    folders.shell = c.shell;
+    folders.installerIsDesktopUser = c.installerIsDesktopUser;
+    folders.restrictedCopyMade = c.restrictedCopyMade;
+    if (c.token) {
+      EXPECT_EQ(DesktopUserToken(folders), c.token) << c.what;
+      continue;
+    }
+    try {
+      DesktopUserToken(folders);
+      ADD_FAILURE() << c.what << ": a token was given";
+    } catch (const EFailure &failure) {
+      EXPECT_EQ(failure.Message(), kNoDesktopUser) << c.what;
+    }
   }
 }
 } // namespace

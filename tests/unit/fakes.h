@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop_user_documents.h"
 #include "failure.h"
 #include "folder_trust.h"
 #include "system_services.h"
@@ -66,6 +67,30 @@ struct TRegistryValue {
   std::optional<std::wstring> defaultValue; // nothing: no default value
 };
 
+// The people at the computer, by the facts of the shell's token. The addresses of the two tokens
+// stand for them.
+class TFakeUserFolders : public TUserFolders {
+public:
+  static inline int shellUser;           // the impersonation copy of the shell's token
+  static inline int restrictedInstaller; // this program's own without the administrators' rights
+
+  std::optional<TShellTokenFacts> shell; // nothing: no shell window, or its token does not open
+  bool installerIsDesktopUser = false;
+  bool restrictedCopyMade = true;
+  std::vector<TUserToken> documentsAsked; // the token of each Documents asked for
+
+  std::optional<TShellTokenFacts> ShellToken() override { return shell; }
+  TUserToken ShellUserToken() override { return &shellUser; }
+  bool InstallerIsDesktopUser() override { return installerIsDesktopUser; }
+  TUserToken RestrictedInstallerToken() override {
+    return restrictedCopyMade ? &restrictedInstaller : nullptr;
+  }
+  std::wstring DocumentsFolder(TUserToken token) override {
+    documentsAsked.push_back(token);
+    return L"C:\\Users\\player\\Documents\\";
+  }
+};
+
 class TFakeSystem : public TSystemServices {
 public:
   std::set<std::wstring> directories;
@@ -74,9 +99,8 @@ public:
   std::map<std::wstring, TRegistryValue> registry;
   std::wstring documents = L"C:\\Users\\u\\Documents\\";
   std::wstring currentDirectory = L"C:\\start";
-  std::vector<std::wstring> calls;                // the observable steps, in order
-  std::vector<std::wstring> placed;               // the files put in place, in order
-  std::vector<std::wstring> writtenAsDesktopUser; // files begun with the desktop user's rights, in order
+  std::vector<std::wstring> calls;  // the observable steps, in order
+  std::vector<std::wstring> placed; // the files put in place, in order
   // Destinations whose file fails at that step.
   std::set<std::wstring> failCreate, failWrite, failFlush, failPlace;
   // Resources whose recorded digest is not that of their bytes, as in a damaged installer.
@@ -88,7 +112,10 @@ public:
   int stepsOffWorker = 0;  // steps with a file that ran on the window's thread
   int placedUnflushed = 0; // files put in place before their bytes were on the disk
   int workerRuns = 0;
-  std::wstring scriptStartFailure; // what starting the script throws, if anything
+  std::wstring scriptStartFailure;           // what starting the script throws, if anything
+  std::map<std::wstring, TFileActor> actors; // whose rights each file was started with
+  // When set, the desktop user and their Documents come from these, as on Windows.
+  TUserFolders *userFolders = nullptr;
   // What each folder's security descriptor says, by path; a folder not here cannot be read.
   std::map<std::wstring, TFolderSecurity> folderSecurity;
 
@@ -101,6 +128,8 @@ public:
   }
   std::wstring DocumentsFolder() override {
     calls.push_back(L"documents");
+    if (userFolders)
+      return userFolders->DocumentsFolder(DesktopUserToken(*userFolders));
     return documents;
   }
   bool DirectoryExists(const std::wstring &path) override { return directories.contains(path); }
@@ -127,14 +156,13 @@ public:
   std::unique_ptr<THasher> StartHashing() override { return std::make_unique<THashing>(); }
   std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path, TFileActor actor) override {
     stepsOffWorker += answerInput_ == nullptr;
-    if (actor == TFileActor::DesktopUser)
-      writtenAsDesktopUser.push_back(path);
     const std::wstring folder = path.substr(0, path.rfind(L'\\'));
     if (!directories.contains(folder))
       throw EFailure(L"Unable to create file \"" + path + L"\": The system cannot find the path specified");
     if (failCreate.contains(path))
       throw EFailure(L"Unable to create file \"" + path + L"\": create failed");
     calls.push_back(L"write " + path);
+    actors[path] = actor;
     return std::make_unique<TFile>(*this, path);
   }
   // The jobs run one after the other; the window's input is answered during each write and flush.

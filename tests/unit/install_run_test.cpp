@@ -128,6 +128,17 @@ TFolderSecurity UsersMayModify() {
   return security;
 }
 
+// The game's tree at D:\Games\NHL 09 with its db folder; the script's other folders are not there yet.
+void AdministratorsOnlyTree(std::map<std::wstring, TFolderSecurity> &folders) {
+  for (const std::wstring &path : {std::wstring(L"D:\\"), std::wstring(L"D:\\Games"), kGame, kGame + L"\\db"})
+    folders[path] = AdministratorsOnly();
+  for (const wchar_t *missing : {L"\\gamedata", L"\\fe", L"\\preload"}) {
+    TFolderSecurity notThere;
+    notThere.missing = true;
+    folders[kGame + missing] = notThere;
+  }
+}
+
 struct TTrustCase {
   const char *tree;
   std::function<void(std::map<std::wstring, TFolderSecurity> &)> describe;
@@ -137,36 +148,29 @@ struct TTrustCase {
 
 // The game at D:\Games\NHL 09 with its db folder; the script's other folders are not there yet.
 TEST_F(InstallRunTest, TheScriptStartsElevatedOnlyFromATreeThatOnlyAdministratorsCanChange) {
-  const auto adminTree = [](std::map<std::wstring, TFolderSecurity> &folders) {
-    for (const std::wstring &path :
-         {std::wstring(L"D:\\"), std::wstring(L"D:\\Games"), kGame, kGame + L"\\db"})
-      folders[path] = AdministratorsOnly();
-    for (const wchar_t *missing : {L"\\gamedata", L"\\fe", L"\\preload"})
-      folders[kGame + missing] = {.missing = true};
-  };
   const TTrustCase cases[] = {
-      {"only administrators can change it", adminTree, L"elevated", false},
+      {"only administrators can change it", AdministratorsOnlyTree, L"elevated", false},
       {"users may modify the game folder",
        [&](auto &folders) {
-         adminTree(folders);
+         AdministratorsOnlyTree(folders);
          folders[kGame] = UsersMayModify();
        },
        L"as the desktop user", true},
       {"users may modify db",
        [&](auto &folders) {
-         adminTree(folders);
+         AdministratorsOnlyTree(folders);
          folders[kGame + L"\\db"] = UsersMayModify();
        },
        L"as the desktop user", true},
       {"a parent cannot be read",
        [&](auto &folders) {
-         adminTree(folders);
+         AdministratorsOnlyTree(folders);
          folders.erase(L"D:\\Games");
        },
        L"as the desktop user", true},
       {"the game folder is a link",
        [&](auto &folders) {
-         adminTree(folders);
+         AdministratorsOnlyTree(folders);
          folders[kGame] = {.link = true};
        },
        L"as the desktop user", true},
@@ -182,11 +186,69 @@ TEST_F(InstallRunTest, TheScriptStartsElevatedOnlyFromATreeThatOnlyAdministrator
                                                kGame + L" from " + kGame + L" on a worker"))
         << c.tree;
     EXPECT_EQ(fresh.placed, Destinations()) << c.tree;
-    std::vector<std::wstring> asUser;
-    for (const std::wstring &file : Destinations())
-      if (c.gameFilesAsUser || file.starts_with(kDocs))
-        asUser.push_back(file);
-    EXPECT_EQ(fresh.writtenAsDesktopUser, asUser) << c.tree;
+    for (const std::wstring &path : fresh.placed)
+      EXPECT_EQ(fresh.actors.at(path), c.gameFilesAsUser || path.starts_with(kDocs) ? TFileActor::DesktopUser
+                                                                                    : TFileActor::Installer)
+          << c.tree << ": " << testing::PrintToString(path);
+  }
+}
+
+// The user at the desktop can change their Documents, so its files are written with that user's
+// rights and only with them; the game folder's with the installer's. When that user cannot be told
+// for sure, the run stops before it writes anything.
+TEST_F(InstallRunTest, DocumentsFilesAreWrittenAsTheDesktopUserOrNothingIsWritten) {
+  const std::wstring playerDocs = L"C:\\Users\\player\\Documents\\";
+  system.directories.insert(playerDocs + L"\\NHL09");
+  const TShellTokenFacts users{
+      .thisSession = true, .mediumIntegrityOrAbove = true, .restricted = false, .impersonates = true};
+  TShellTokenFacts otherSession = users;
+  otherSession.thisSession = false;
+  TShellTokenFacts lowIntegrity = users;
+  lowIntegrity.mediumIntegrityOrAbove = false;
+  const struct {
+    const char *what;
+    std::optional<TShellTokenFacts> shell;
+    bool installerIsDesktopUser;
+    TUserToken token; // whose Documents and rights; nullptr: the run stops
+  } cases[] = {
+      {"the user's own shell", users, false, &TFakeUserFolders::shellUser},
+      {"a shell of another session, the same user", otherSession, true,
+       &TFakeUserFolders::restrictedInstaller},
+      {"a shell at low integrity, another user", lowIntegrity, false, nullptr},
+      {"no shell, the same user", std::nullopt, true, &TFakeUserFolders::restrictedInstaller},
+      {"no shell, another user", std::nullopt, false, nullptr},
+  };
+  AdministratorsOnlyTree(system.folderSecurity); // the game folder's files then go as the installer
+  for (const auto &c : cases) {
+    TFakeSystem fresh = system;
+    TFakeUserFolders folders;
+    folders.shell = c.shell;
+    folders.installerIsDesktopUser = c.installerIsDesktopUser;
+    fresh.userFolders = &folders;
+    TFakeWindows quiet;
+    std::wstring failure;
+    try {
+      RunInstall({cestaEdit, filesList, startEdit, &owner}, fresh, quiet, kUrl);
+    } catch (const EFailure &e) {
+      failure = e.Message();
+    }
+    if (!c.token) {
+      EXPECT_TRUE(failure.starts_with(L"Unable to find the user signed in to Windows")) << c.what;
+      EXPECT_THAT(fresh.calls, ElementsAre(L"check who can change " + kGame, L"documents"))
+          << c.what << ": written before it stopped";
+      continue;
+    }
+    EXPECT_EQ(failure, L"") << c.what;
+    EXPECT_THAT(folders.documentsAsked, ElementsAre(c.token)) << c.what;
+    ASSERT_EQ(fresh.placed.size(), Destinations().size()) << c.what;
+    for (const std::wstring &path : fresh.placed)
+      EXPECT_EQ(fresh.actors.at(path),
+                path.starts_with(playerDocs) ? TFileActor::DesktopUser : TFileActor::Installer)
+          << c.what << ": " << testing::PrintToString(path);
+    EXPECT_EQ(std::count_if(fresh.placed.begin(), fresh.placed.end(),
+                            [&](const std::wstring &path) { return path.starts_with(playerDocs); }),
+              2)
+        << c.what;
   }
 }
 

@@ -3,12 +3,14 @@
 // "serve"; see Usage.
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "desktop_shell.h"
 #include "message_box.h"
 #include "standard_streams.h"
 #include "user_input.h"
@@ -178,20 +180,66 @@ int Key(const TArgs &args) {
   });
 }
 
-int KeyboardKey(const TArgs &args) {
-  if (PressKeyOnKeyboard(args[0]))
-    return kDone;
-  PrintError(L"driver: unknown key \"" + std::wstring(args[0]) + L"\"\n");
-  return kBadUse;
+// Keys with pauses between them, timed here rather than across the pipe and the shell.
+int KeyboardKeys(const TArgs &args) {
+  if (args.size() % 2 == 0) {
+    PrintError(L"driver: keyboard takes a pause in ms between each two keys\n");
+    return kBadUse;
+  }
+  for (size_t i = 0; i < args.size(); i += 2) {
+    if (i > 0)
+      Sleep(TimeoutArg(args, i - 1));
+    if (!PressKeyOnKeyboard(args[i])) {
+      PrintError(L"driver: unknown key \"" + std::wstring(args[i]) + L"\"\n");
+      return kBadUse;
+    }
+  }
+  return kDone;
 }
 
-int Foreground(const TArgs &) {
+// Where the keyboard goes: the foreground window, its class, and its thread's active window and
+// focus (live or gone), on one line.
+std::wstring KeyboardState() {
   const HWND window = GetForegroundWindow();
   GUITHREADINFO thread{};
   thread.cbSize = sizeof(thread);
   GetGUIThreadInfo(window ? GetWindowThreadProcessId(window, nullptr) : 0, &thread);
-  Print(Hex(window) + L"\t" + (window ? ClassOf(window) : L"") + L"\t" + Hex(thread.hwndActive) + L"\t" +
-        Hex(thread.hwndFocus) + L"\t" + (IsWindow(thread.hwndFocus) ? L"live" : L"gone") + L"\n");
+  return Hex(window) + L"\t" + (window ? ClassOf(window) : L"") + L"\t" + Hex(thread.hwndActive) + L"\t" +
+         Hex(thread.hwndFocus) + L"\t" + (IsWindow(thread.hwndFocus) ? L"live" : L"gone") + L"\n";
+}
+
+int Foreground(const TArgs &) {
+  Print(KeyboardState());
+  return kDone;
+}
+
+// The keyboard's way from the moment a window goes: the samples are taken in this process and
+// printed only at the end, so that neither a Wine start nor the pipe delays one.
+int KeyboardAfterGone(const TArgs &args) {
+  constexpr DWORD kGonePollMs = 2;
+  const DWORD forMs = args.size() > 2 ? TimeoutArg(args, 2) : 1000;
+  const DWORD everyMs = std::max<DWORD>(args.size() > 3 ? TimeoutArg(args, 3) : 50, 1);
+  const ULONGLONG waitEnd = GetTickCount64() + TimeoutArg(args, 1);
+  for (;;) {
+    const HWND window = ResolveWindow(args[0]);
+    if (!window || !IsWindowVisible(window))
+      break;
+    if (GetTickCount64() >= waitEnd) {
+      PrintError(L"driver: window still shown: \"" + std::wstring(args[0]) + L"\"\n");
+      return kNotFound;
+    }
+    Sleep(kGonePollMs);
+  }
+  const ULONGLONG gone = GetTickCount64();
+  std::wstring timeline;
+  for (DWORD due = 0; due <= forMs; due += everyMs) {
+    const ULONGLONG now = GetTickCount64();
+    if (now < gone + due)
+      Sleep(static_cast<DWORD>(gone + due - now));
+    const std::wstring state = KeyboardState();
+    timeline += std::to_wstring(GetTickCount64() - gone) + L"\t" + state;
+  }
+  Print(timeline);
   return kDone;
 }
 
@@ -307,12 +355,18 @@ constexpr std::array kVerbs = {
     TVerb{L"set-text", 3, 3, L"<window> <control> <text>: replaces the text", SetText},
     TVerb{L"type", 3, 3, L"<window> <control> <text>: types the text", TypeText},
     TVerb{L"key", 3, 3, L"<window> <control> <enter|escape|space|tab|backspace|char>: presses a key", Key},
-    TVerb{L"keyboard", 1, 1,
-          L"<enter|escape|space|tab|backspace>: presses the key on the keyboard, for the focused window",
-          KeyboardKey},
+    TVerb{L"keyboard", 1, 9,
+          L"<enter|escape|space|tab|backspace> [ms key]...: presses the key on the keyboard, for the focused "
+          L"window; then each further key ms after the one before",
+          KeyboardKeys},
     TVerb{L"foreground", 0, 0,
           L"prints the foreground window, its class, and its thread's active window and focus (live or gone)",
           Foreground},
+    TVerb{L"keyboard-after-gone", 1, 4,
+          L"<window> [wait ms] [for ms] [every ms]: waits until the window is hidden or destroyed, then "
+          L"samples as foreground does at once and every N ms (50) for M ms (1000); prints one line a "
+          L"sample, led by the ms since the window went",
+          KeyboardAfterGone},
     TVerb{L"click", 2, 4, L"<window> <control> [x y]: clicks (buttons: BM_CLICK; else the mouse)",
           ClickControl},
     TVerb{L"mouse-click", 2, 2,
@@ -358,6 +412,7 @@ int Run(const std::vector<std::wstring> &words) {
 
 // A test runs many verbs against one program; one driver process saves a Wine start for each.
 int Serve() {
+  StandInForTheShell();
   std::wstring line;
   while (ReadLine(line)) {
     std::vector<std::wstring> words;

@@ -31,6 +31,15 @@ void HandlePending() {
   }
 }
 
+// A case's test name: the letters and digits of its name.
+std::string CaseName(const char *name) {
+  std::string letters;
+  for (const char c : std::string(name))
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      letters += c;
+  return letters;
+}
+
 struct TLeftBehind {
   const char *name;
   void (*leave)(HWND pane);
@@ -93,13 +102,64 @@ TEST_P(ActivationReturnAfterTest, TheOwnerHasTheKeyboardAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LeftBehind, ActivationReturnAfterTest, ::testing::ValuesIn(kLeftBehind),
-                         [](const auto &info) {
-                           std::string name;
-                           for (const char c : std::string(info.param.name))
-                             if (std::isalnum(static_cast<unsigned char>(c)))
-                               name += c;
-                           return name;
-                         });
+                         [](const auto &info) { return CaseName(info.param.name); });
+
+// While the guard is held, a hidden window of the thread asks for the activation: the modal window's
+// own, before it shows, or the pane Wine's file dialog activates while it is torn down, after it has
+// enabled its owner again.
+struct THiddenActivation {
+  const char *name;
+  bool modalEnded;
+  bool hiddenWindowActive;
+};
+
+void PrintTo(const THiddenActivation &activation, std::ostream *out) { *out << activation.name; }
+
+const THiddenActivation kHiddenActivations[] = {
+    {"the modal window before it shows", false, true},
+    {"a pane while the modal window is torn down", true, false},
+};
+
+class HiddenActivationTest : public ActivationReturnTest,
+                             public ::testing::WithParamInterface<THiddenActivation> {};
+
+TEST_P(HiddenActivationTest, TakesTheActivationOnlyBeforeTheModalWindowEnds) {
+  ShowWindow(pane, SW_HIDE);
+  const TActivationReturn activationReturn(owner);
+  if (GetParam().modalEnded) {
+    EnableWindow(owner, FALSE);
+    const HWND picker = TopLevel(L"picker");
+    SetForegroundWindow(picker);
+    EnableWindow(owner, TRUE);
+    SetForegroundWindow(owner);
+    DestroyWindow(picker);
+    HandlePending();
+    ASSERT_EQ(GetActiveWindow(), owner) << "the modal window's end was not made";
+  }
+  SetActiveWindow(pane);
+  HandlePending();
+  EXPECT_EQ(GetActiveWindow() == pane, GetParam().hiddenWindowActive);
+  EXPECT_EQ(GetActiveWindow() == owner, !GetParam().hiddenWindowActive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hidden, HiddenActivationTest, ::testing::ValuesIn(kHiddenActivations),
+                         [](const auto &info) { return CaseName(info.param.name); });
+
+// The modal window enables its owner again as it ends, before it hides: the owner has the keyboard
+// from then on, while the modal window is still shown.
+TEST_F(ActivationReturnTest, TheOwnerTakesTheKeyboardWhenEnabledAgain) {
+  const TActivationReturn activationReturn(owner);
+  EnableWindow(owner, FALSE);
+  const HWND picker = TopLevel(L"picker");
+  SetForegroundWindow(picker);
+  SetFocus(Child(picker, L"EDIT"));
+  ASSERT_EQ(GetActiveWindow(), picker) << "the modal window did not take the keyboard";
+  EnableWindow(owner, TRUE);
+  EXPECT_EQ(GetForegroundWindow(), owner);
+  EXPECT_EQ(GetActiveWindow(), owner);
+  EXPECT_EQ(GetFocus(), button);
+  DestroyWindow(picker);
+}
 
 // A box of the owner's own is up: the box has the keyboard, not the owner beneath it.
 TEST_F(ActivationReturnTest, ADisabledOwnerIsLeftAlone) {

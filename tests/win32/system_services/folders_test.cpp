@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "stand_in_shell.h"
 #include "test_support.h"
 #include "win32_handles.h"
 #include "win32_system_services.h"
@@ -18,7 +19,11 @@ protected:
   TWin32SystemServices system_;
 };
 
+// A desktop has its shell: without one, the Documents come through a restricted copy of the
+// program's own token, which Wine cannot make (see
+// RestrictedCopyOfTheOwnTokenIsTheUsersWithoutAdministrators).
 TEST_F(TFoldersTest, DocumentsFolderExistsAndEndsWithOneSeparator) {
+  const TShellOnDesktop shell;
   const std::wstring documents = system_.DocumentsFolder();
   ASSERT_GE(documents.size(), 4u) << testing::PrintToString(documents);
   EXPECT_EQ(documents.back(), L'\\');
@@ -26,62 +31,13 @@ TEST_F(TFoldersTest, DocumentsFolderExistsAndEndsWithOneSeparator) {
   EXPECT_TRUE(system_.DirectoryExists(documents));
 }
 
-// The stand-in shell: this test program started again with this variable set. It makes a window
-// of its own the desktop's shell window, as Explorer does, and waits to be ended.
-constexpr wchar_t kStandInShellVariable[] = L"INSTALLZARNIK_STAND_IN_SHELL";
-
-[[maybe_unused]] const bool kIsStandInShell = [] {
-  if (GetEnvironmentVariableW(kStandInShellVariable, nullptr, 0) == 0)
-    return false;
-  // Exported by user32 but declared in no header.
-  using TSetShellWindow = BOOL(WINAPI *)(HWND);
-  const auto setShellWindow = reinterpret_cast<TSetShellWindow>(
-      reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetShellWindow")));
-  const HWND shell = CreateWindowExW(0, L"STATIC", L"stand-in shell", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                     nullptr, nullptr);
-  if (!shell || !setShellWindow || !setShellWindow(shell))
-    ExitProcess(1);
-  Sleep(INFINITE);
-  return true;
-}();
-
-// A desktop with a shell: the system's, or else a stand-in started for the test and ended with it.
-class TShellOnDesktop {
-public:
-  TShellOnDesktop() {
-    if (GetShellWindow())
-      return;
-    standIn_ = StartThisProgramWith(kStandInShellVariable, L"1");
-    if (!standIn_)
-      return;
-    for (int i = 0; i < 200 && !GetShellWindow() && WaitForSingleObject(standIn_.Get(), 50) == WAIT_TIMEOUT;)
-      ++i;
-  }
-  TShellOnDesktop(const TShellOnDesktop &) = delete;
-  TShellOnDesktop &operator=(const TShellOnDesktop &) = delete;
-  ~TShellOnDesktop() {
-    if (standIn_) {
-      TerminateProcess(standIn_.Get(), 0);
-      WaitForSingleObject(standIn_.Get(), 10000);
-    }
-  }
-
-private:
-  TUniqueKernelHandle standIn_;
-};
-
 // The Documents of the user at the desktop, as the token of the shell window's owner gives them.
 std::wstring ShellUsersDocuments() {
-  DWORD processId = 0;
-  if (!GetWindowThreadProcessId(GetShellWindow(), &processId))
-    return L"(no shell window)";
-  const TUniqueKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-  HANDLE token = nullptr;
-  if (!process || !OpenProcessToken(process.Get(), TOKEN_QUERY | TOKEN_IMPERSONATE, &token))
-    return L"(the shell's token does not open)";
-  const TUniqueKernelHandle ownedToken(token);
+  const TUniqueKernelHandle token = ShellOwnersToken();
+  if (!token)
+    return L"(no shell window, or its token does not open)";
   wchar_t folder[MAX_PATH] = L"";
-  if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, token, SHGFP_TYPE_CURRENT, folder) != S_OK)
+  if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, token.Get(), SHGFP_TYPE_CURRENT, folder) != S_OK)
     return L"(no Documents for the shell's token)";
   return std::wstring(folder) + L"\\";
 }

@@ -1,0 +1,23 @@
+#include "desktop_user_documents.h"
+
+#include "failure.h"
+
+namespace {
+bool Acceptable(const TShellTokenFacts &shell) {
+  return shell.thisSession && shell.mediumIntegrityOrAbove && !shell.restricted && shell.impersonates;
+}
+
+EFailure NoDesktopUser() {
+  return EFailure(L"Unable to find the user signed in to Windows, whose Documents folder the add-ons "
+                  L"go to. Please make sure the Windows desktop is running and start the installer again.");
+}
+} // namespace
+
+TUserToken DesktopUserToken(TUserFolders &folders) {
+  if (const std::optional<TShellTokenFacts> shell = folders.ShellToken(); shell && Acceptable(*shell))
+    return folders.ShellUserToken();
+  if (folders.InstallerIsDesktopUser())
+    if (const TUserToken token = folders.RestrictedInstallerToken())
+      return token;
+  throw NoDesktopUser();
+}
