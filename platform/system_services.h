@@ -110,9 +110,21 @@ public:
   // Makes the folder the process's current directory; throws EFailure with the system's reason.
   virtual void ChangeCurrentDirectory(const std::wstring &path) = 0;
 
-  // Asks the shell to open file with the default verb; returns once the shell has started it, result
-  // not examined. May run on a worker thread: it enters a COM apartment of its own there.
-  virtual void ShellOpen(TWindowHandle owner, const std::wstring &file) = 0;
+  // True when only administrators (Administrators, SYSTEM, TrustedInstaller) can change the game
+  // folder, the folders its script uses (db, gamedata, fe, preload) and the path to it, as their
+  // security descriptors say; false also when that cannot be told (a network or removable drive, a
+  // volume without ACLs, a link on the way, any failed call).
+  virtual bool OnlyAdministratorsCanChange(const std::wstring &gameFolder) = 0;
+
+  // Starts the script (a full path) with the system's cmd, elevated as this program, in a console of
+  // its own, in folder, with none of the user's settings taking part. Returns once it has started;
+  // throws EFailure. May run on a worker thread.
+  virtual void StartScriptElevated(const std::wstring &folder, const std::wstring &script) = 0;
+
+  // Has the desktop's shell open the script (a full path) in folder, with the desktop user's rights.
+  // Throws EFailure when the shell cannot: it is then not started at all. May run on a worker thread:
+  // it enters a COM apartment of its own there.
+  virtual void StartScriptAsDesktopUser(const std::wstring &folder, const std::wstring &script) = 0;
 
   // Opens the address in the default browser; returns at once, result not examined.
   virtual void OpenUrl(const std::wstring &url) = 0;

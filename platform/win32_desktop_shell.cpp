@@ -7,6 +7,9 @@
 #include <shlguid.h>
 #include <shlobj.h>
 
+#include "failure.h"
+#include "win32_error_text.h"
+
 // IShellDispatch2's method, not shellapi.h's name for ShellExecuteW.
 #undef ShellExecute
 
@@ -21,6 +24,10 @@ public:
   explicit TVariant(LONG number) : TVariant() {
     value_.vt = VT_I4;
     value_.lVal = number;
+  }
+  explicit TVariant(const std::wstring &text) : TVariant() {
+    value_.vt = VT_BSTR;
+    value_.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   }
   TVariant(const TVariant &) = delete;
   TVariant &operator=(const TVariant &) = delete;
@@ -85,4 +92,19 @@ void OpenAsDesktopShell(const std::wstring &url, const std::function<TComPtr<ISh
     return;
   }
   ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void StartAsDesktopShell(const std::wstring &folder, const std::wstring &script,
+                         const std::function<TComPtr<IShellDispatch2>()> &findShell) {
+  const auto shell = findShell();
+  if (!shell)
+    throw EFailure(L"Unable to start \"" + script + L"\": there is no desktop shell to start it as the user");
+  const TUniqueBstr file(SysAllocStringLen(script.data(), static_cast<UINT>(script.size())));
+  TVariant noArguments, defaultVerb;
+  const TVariant directory(folder);
+  const HRESULT result = file ? shell->ShellExecute(file.Get(), noArguments.Value(), directory.Value(),
+                                                    defaultVerb.Value(), TVariant(SW_SHOWNORMAL).Value())
+                              : E_OUTOFMEMORY;
+  if (FAILED(result))
+    throw EFailure(L"Unable to start \"" + script + L"\" as the user: " + SystemErrorText(result));
 }

@@ -18,3 +18,9 @@ TComPtr<IShellDispatch2> FindDesktopShell();
 // opens it itself (ShellExecuteW). Returns at once; the result is not examined.
 void OpenAsDesktopShell(const std::wstring &url,
                         const std::function<TComPtr<IShellDispatch2>()> &findShell = FindDesktopShell);
+
+// Has the desktop's shell open the script (a full path) with its default verb in the folder, so that
+// it runs with the desktop user's rights. There is no other way: without a desktop shell, or when it
+// refuses, throws EFailure and starts nothing. Returns once the shell has the request.
+void StartAsDesktopShell(const std::wstring &folder, const std::wstring &script,
+                         const std::function<TComPtr<IShellDispatch2>()> &findShell = FindDesktopShell);

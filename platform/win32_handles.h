@@ -50,6 +50,7 @@ inline void DeleteMemoryDc(HDC dc) { DeleteDC(dc); }
 inline void DestroyIconHandle(HICON icon) { DestroyIcon(icon); }
 inline void RemoveHook(HHOOK hook) { UnhookWindowsHookEx(hook); }
 template <typename T> void FreeTaskMemory(T *memory) { CoTaskMemFree(memory); }
+template <typename T> void FreeLocalMemory(T *memory) { LocalFree(memory); }
 } // namespace handle_detail
 
 using TUniqueKey = TUniqueHandle<HKEY, handle_detail::CloseKey>;
@@ -64,6 +65,8 @@ using TUniqueIcon = TUniqueHandle<HICON, handle_detail::DestroyIconHandle>;
 using TUniqueHook = TUniqueHandle<HHOOK, handle_detail::RemoveHook>;
 // Memory that COM or the shell hands over (a path string, an item id list).
 template <typename T> using TUniqueTaskMemory = TUniqueHandle<T *, handle_detail::FreeTaskMemory<T>>;
+// Memory that the security functions hand over (a descriptor, a SID string).
+template <typename T> using TUniqueLocalMemory = TUniqueHandle<T *, handle_detail::FreeLocalMemory<T>>;
 
 // Releases a COM interface pointer.
 template <typename TInterface> class TComPtr {

@@ -2,13 +2,13 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include "failure.h"
 #include "win32_application.h"
 #include "win32_desktop_shell.h"
+#include "win32_elevated_script.h"
 #include "win32_error_text.h"
 #include "win32_exclusive_lock.h"
+#include "win32_folder_security.h"
 #include "win32_handles.h"
 #include "win32_output_file.h"
 #include "win32_payload_resource.h"
@@ -20,14 +20,6 @@
 namespace {
 // RegOpenKeyEx refuses a sub-key that starts with a separator.
 std::wstring SubKeyOf(const std::wstring &path) { return path.starts_with(L'\\') ? path.substr(1) : path; }
-
-std::string AnsiOf(const std::wstring &text) {
-  const int length = static_cast<int>(text.size());
-  std::string ansi(WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.data(), length, ansi.data(), static_cast<int>(ansi.size()), nullptr,
-                      nullptr);
-  return ansi;
-}
 } // namespace
 
 std::unique_ptr<TRegistryKey> TWin32SystemServices::OpenLocalMachineKey(const std::wstring &path) {
@@ -105,11 +97,19 @@ void TWin32SystemServices::ChangeCurrentDirectory(const std::wstring &path) {
   throw EFailure(L"Unable to change directory to \"" + path + L"\": " + SystemErrorText(error));
 }
 
-// The shell may hand either of these to COM objects of its own. ShellOpen runs on a worker
-// thread, which enters an apartment for the call: the window's thread enters its own at its first use.
-void TWin32SystemServices::ShellOpen(TWindowHandle owner, const std::wstring &file) {
+bool TWin32SystemServices::OnlyAdministratorsCanChange(const std::wstring &gameFolder) {
+  return GameTreeOnlyAdministratorsCanChange(gameFolder);
+}
+
+void TWin32SystemServices::StartScriptElevated(const std::wstring &folder, const std::wstring &script) {
+  ::StartScriptElevated(folder, script);
+}
+
+// The shell may hand the request to COM objects of its own. This runs on a worker thread, which
+// enters an apartment for the call: the window's thread enters its own at its first use.
+void TWin32SystemServices::StartScriptAsDesktopUser(const std::wstring &folder, const std::wstring &script) {
   const TComApartment apartment;
-  ShellExecuteA(static_cast<HWND>(owner), nullptr, AnsiOf(file).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  StartAsDesktopShell(folder, script);
 }
 
 void TWin32SystemServices::OpenUrl(const std::wstring &url) {

@@ -18,7 +18,9 @@ public:
   std::vector<std::exception_ptr> RunOnWorkers(std::span<const TJob> jobs,
                                                const std::function<void()> &onInput) override;
   void ChangeCurrentDirectory(const std::wstring &path) override;
-  void ShellOpen(TWindowHandle owner, const std::wstring &file) override;
+  bool OnlyAdministratorsCanChange(const std::wstring &gameFolder) override;
+  void StartScriptElevated(const std::wstring &folder, const std::wstring &script) override;
+  void StartScriptAsDesktopUser(const std::wstring &folder, const std::wstring &script) override;
   void OpenUrl(const std::wstring &url) override;
 
 private:

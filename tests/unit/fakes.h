@@ -17,6 +17,7 @@
 
 #include "desktop_user_documents.h"
 #include "failure.h"
+#include "folder_trust.h"
 #include "system_services.h"
 #include "window_services.h"
 
@@ -111,10 +112,12 @@ public:
   int stepsOffWorker = 0;  // steps with a file that ran on the window's thread
   int placedUnflushed = 0; // files put in place before their bytes were on the disk
   int workerRuns = 0;
-  std::wstring shellOpenFailure;             // what starting the script throws, if anything
+  std::wstring scriptStartFailure;           // what starting the script throws, if anything
   std::map<std::wstring, TFileActor> actors; // whose rights each file was started with
   // When set, the desktop user and their Documents come from these, as on Windows.
   TUserFolders *userFolders = nullptr;
+  // What each folder's security descriptor says, by path; a folder not here cannot be read.
+  std::map<std::wstring, TFolderSecurity> folderSecurity;
 
   std::unique_ptr<TRegistryKey> OpenLocalMachineKey(const std::wstring &path) override {
     calls.push_back(L"open key " + path);
@@ -185,17 +188,32 @@ public:
     currentDirectory = path;
     calls.push_back(L"cd " + path);
   }
-  void ShellOpen(TWindowHandle, const std::wstring &file) override {
-    calls.push_back(L"shell open " + file + L" in " + currentDirectory +
-                    (answerInput_ ? L" on a worker" : L" on the window's thread"));
-    if (answerInput_)
-      (*answerInput_)();
-    if (!shellOpenFailure.empty())
-      throw EFailure(shellOpenFailure);
+  // The real decision, over the descriptors above.
+  bool OnlyAdministratorsCanChange(const std::wstring &gameFolder) override {
+    calls.push_back(L"check who can change " + gameFolder);
+    return OnlyAdministratorsCanChangeTree(gameFolder, [this](const std::wstring &path) {
+      const auto found = folderSecurity.find(path);
+      return found == folderSecurity.end() ? std::nullopt : std::optional(found->second);
+    });
+  }
+  void StartScriptElevated(const std::wstring &folder, const std::wstring &script) override {
+    StartScript(L"elevated", folder, script);
+  }
+  void StartScriptAsDesktopUser(const std::wstring &folder, const std::wstring &script) override {
+    StartScript(L"as the desktop user", folder, script);
   }
   void OpenUrl(const std::wstring &url) override { calls.push_back(L"open url " + url); }
 
 private:
+  void StartScript(const std::wstring &how, const std::wstring &folder, const std::wstring &script) {
+    calls.push_back(L"start " + script + L" " + how + L" in " + folder + L" from " + currentDirectory +
+                    (answerInput_ ? L" on a worker" : L" on the window's thread"));
+    if (answerInput_)
+      (*answerInput_)();
+    if (!scriptStartFailure.empty())
+      throw EFailure(scriptStartFailure);
+  }
+
   class TKey : public TRegistryKey {
   public:
     TKey(TFakeSystem &system, const TRegistryValue &value) : system_(system), value_(value) {

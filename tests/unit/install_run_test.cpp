@@ -13,6 +13,9 @@ using ::testing::IsEmpty;
 const std::wstring kGame = L"D:\\Games\\NHL 09";
 const std::wstring kDocs = L"C:\\Users\\u\\Documents\\";
 const std::wstring kUrl = L"https://example.org/ZarnikAddons";
+// How the fixture's tree, whose descriptors cannot be read, has its script started.
+const std::wstring kStartAsUser = L"start " + kGame + L"\\BHimport23.bat as the desktop user in " + kGame +
+                                  L" from " + kGame + L" on a worker";
 
 // The catalogue's resource names, in order.
 const wchar_t *const kResources[] = {L"ADDON_INSTALLER23", L"BHIMPORT23", L"DB",     L"EXHIBITION",
@@ -62,14 +65,14 @@ protected:
 
 TEST_F(InstallRunTest, WritesTheCatalogueInOrderThenLaunchesThanksAndOpensThePage) {
   Run();
-  EXPECT_THAT(system.calls,
-              ElementsAre(L"documents", L"write " + kGame + L"\\addon_installer23.bat",
-                          L"write " + kGame + L"\\BHimport23.bat", L"write " + kGame + L"\\db\\db.viv",
-                          L"write " + kDocs + L"\\NHL09\\exhibition.exh",
-                          L"write " + kDocs + L"\\NHL09\\exhibition.exha.tdb",
-                          L"write " + kGame + L"\\genbhnhl.exe", L"write " + kGame + L"\\gfxpak.exe",
-                          L"write " + kGame + L"\\IMPBIG.EXE", L"cd " + kGame,
-                          L"shell open BHimport23.bat in " + kGame + L" on a worker", L"open url " + kUrl));
+  EXPECT_THAT(
+      system.calls,
+      ElementsAre(L"check who can change " + kGame, L"documents",
+                  L"write " + kGame + L"\\addon_installer23.bat", L"write " + kGame + L"\\BHimport23.bat",
+                  L"write " + kGame + L"\\db\\db.viv", L"write " + kDocs + L"\\NHL09\\exhibition.exh",
+                  L"write " + kDocs + L"\\NHL09\\exhibition.exha.tdb", L"write " + kGame + L"\\genbhnhl.exe",
+                  L"write " + kGame + L"\\gfxpak.exe", L"write " + kGame + L"\\IMPBIG.EXE", L"cd " + kGame,
+                  kStartAsUser, L"open url " + kUrl));
   EXPECT_THAT(windows.messages,
               ElementsAre(TMessage{L"Thank you", L"Thanks for Addons install - Zarnik Addons"}));
   EXPECT_THAT(windows.owners, ElementsAre(&owner)) << "the box belongs to the main window";
@@ -88,12 +91,11 @@ TEST_F(InstallRunTest, TheWindowAnswersWhileTheScriptStartsAndAFailedStartShowsN
   std::wstring beforeThanks;
   windows.onMessage = [&](const TMessage &) { beforeThanks = system.calls.back(); };
   Run();
-  EXPECT_EQ(answeredAfter.back().rfind(L"shell open", 0), 0u)
-      << "no input answered while the shell started it";
-  EXPECT_EQ(beforeThanks.rfind(L"shell open", 0), 0u) << "the thank-you box came before the script's start";
+  EXPECT_EQ(answeredAfter.back().rfind(L"start ", 0), 0u) << "no input answered while the script started";
+  EXPECT_EQ(beforeThanks.rfind(L"start ", 0), 0u) << "the thank-you box came before the script's start";
 
   TFakeSystem broken = system;
-  broken.shellOpenFailure = L"the shell failed";
+  broken.scriptStartFailure = L"the shell failed";
   TFakeWindows quiet;
   try {
     RunInstall({cestaEdit, filesList, startEdit, &owner}, broken, quiet, kUrl);
@@ -102,7 +104,93 @@ TEST_F(InstallRunTest, TheWindowAnswersWhileTheScriptStartsAndAFailedStartShowsN
     EXPECT_EQ(failure.Message(), L"the shell failed");
   }
   EXPECT_THAT(quiet.messages, IsEmpty()) << "thanks for a script that did not start";
-  EXPECT_EQ(broken.calls.back().rfind(L"shell open", 0), 0u) << "the page opened after a failed start";
+  EXPECT_EQ(broken.calls.back().rfind(L"start ", 0), 0u) << "the page opened after a failed start";
+}
+
+// Trustees as SID strings, and folder descriptors as the system reports them.
+const std::wstring kAdministrators = L"S-1-5-32-544";
+const std::wstring kSystem = L"S-1-5-18";
+const std::wstring kUsers = L"S-1-5-32-545";
+const std::wstring kAuthenticatedUsers = L"S-1-5-11";
+constexpr std::uint32_t kFullControl = 0x1F01FF, kReadExecute = 0x1200A9, kModify = 0x1301BF;
+constexpr std::uint8_t kInheritedToAll = 0x13; // OBJECT_INHERIT | CONTAINER_INHERIT | INHERITED
+
+TFolderSecurity AdministratorsOnly() {
+  return {.owner = kAdministrators,
+          .dacl = {{kSystem, true, kFullControl, kInheritedToAll},
+                   {kAdministrators, true, kFullControl, kInheritedToAll},
+                   {kUsers, true, kReadExecute, kInheritedToAll}}};
+}
+
+TFolderSecurity UsersMayModify() {
+  TFolderSecurity security = AdministratorsOnly();
+  security.dacl.push_back({kAuthenticatedUsers, true, kModify, kInheritedToAll});
+  return security;
+}
+
+// The game's tree at D:\Games\NHL 09 with its db folder; the script's other folders are not there yet.
+void AdministratorsOnlyTree(std::map<std::wstring, TFolderSecurity> &folders) {
+  for (const std::wstring &path : {std::wstring(L"D:\\"), std::wstring(L"D:\\Games"), kGame, kGame + L"\\db"})
+    folders[path] = AdministratorsOnly();
+  for (const wchar_t *missing : {L"\\gamedata", L"\\fe", L"\\preload"}) {
+    TFolderSecurity notThere;
+    notThere.missing = true;
+    folders[kGame + missing] = notThere;
+  }
+}
+
+struct TTrustCase {
+  const char *tree;
+  std::function<void(std::map<std::wstring, TFolderSecurity> &)> describe;
+  const wchar_t *start; // how the script starts
+  bool gameFilesAsUser; // whether the game folder's files are written with the desktop user's rights
+};
+
+// The game at D:\Games\NHL 09 with its db folder; the script's other folders are not there yet.
+TEST_F(InstallRunTest, TheScriptStartsElevatedOnlyFromATreeThatOnlyAdministratorsCanChange) {
+  const TTrustCase cases[] = {
+      {"only administrators can change it", AdministratorsOnlyTree, L"elevated", false},
+      {"users may modify the game folder",
+       [&](auto &folders) {
+         AdministratorsOnlyTree(folders);
+         folders[kGame] = UsersMayModify();
+       },
+       L"as the desktop user", true},
+      {"users may modify db",
+       [&](auto &folders) {
+         AdministratorsOnlyTree(folders);
+         folders[kGame + L"\\db"] = UsersMayModify();
+       },
+       L"as the desktop user", true},
+      {"a parent cannot be read",
+       [&](auto &folders) {
+         AdministratorsOnlyTree(folders);
+         folders.erase(L"D:\\Games");
+       },
+       L"as the desktop user", true},
+      {"the game folder is a link",
+       [&](auto &folders) {
+         AdministratorsOnlyTree(folders);
+         folders[kGame] = {.link = true};
+       },
+       L"as the desktop user", true},
+  };
+  for (const TTrustCase &c : cases) {
+    TFakeSystem fresh = system;
+    c.describe(fresh.folderSecurity);
+    TFakeWindows quiet;
+    RunInstall({cestaEdit, filesList, startEdit, &owner}, fresh, quiet, kUrl);
+    EXPECT_EQ(fresh.calls.front(), L"check who can change " + kGame)
+        << c.tree << ": not before the first write";
+    EXPECT_THAT(fresh.calls, testing::Contains(L"start " + kGame + L"\\BHimport23.bat " + c.start + L" in " +
+                                               kGame + L" from " + kGame + L" on a worker"))
+        << c.tree;
+    EXPECT_EQ(fresh.placed, Destinations()) << c.tree;
+    for (const std::wstring &path : fresh.placed)
+      EXPECT_EQ(fresh.actors.at(path), c.gameFilesAsUser || path.starts_with(kDocs) ? TFileActor::DesktopUser
+                                                                                    : TFileActor::Installer)
+          << c.tree << ": " << testing::PrintToString(path);
+  }
 }
 
 // The user at the desktop can change their Documents, so its files are written with that user's
@@ -130,6 +218,7 @@ TEST_F(InstallRunTest, DocumentsFilesAreWrittenAsTheDesktopUserOrNothingIsWritte
       {"no shell, the same user", std::nullopt, true, &TFakeUserFolders::restrictedInstaller},
       {"no shell, another user", std::nullopt, false, nullptr},
   };
+  AdministratorsOnlyTree(system.folderSecurity); // the game folder's files then go as the installer
   for (const auto &c : cases) {
     TFakeSystem fresh = system;
     TFakeUserFolders folders;
@@ -145,7 +234,8 @@ TEST_F(InstallRunTest, DocumentsFilesAreWrittenAsTheDesktopUserOrNothingIsWritte
     }
     if (!c.token) {
       EXPECT_TRUE(failure.starts_with(L"Unable to find the user signed in to Windows")) << c.what;
-      EXPECT_THAT(fresh.calls, ElementsAre(L"documents")) << c.what << ": written before it stopped";
+      EXPECT_THAT(fresh.calls, ElementsAre(L"check who can change " + kGame, L"documents"))
+          << c.what << ": written before it stopped";
       continue;
     }
     EXPECT_EQ(failure, L"") << c.what;
@@ -287,7 +377,8 @@ TEST_F(InstallRunTest, AFailureAtAnyStepOfFileKLeavesExactlyTheFilesBeforeItInPl
       EXPECT_THAT(quiet.messages, IsEmpty()) << where;
       EXPECT_EQ(std::count_if(broken.calls.begin(), broken.calls.end(),
                               [](const std::wstring &call) {
-                                return !call.starts_with(L"write ") && call != L"documents";
+                                return !call.starts_with(L"write ") && call != L"documents" &&
+                                       !call.starts_with(L"check who can change");
                               }),
                 0)
           << where << ": the run went on after the failure";
@@ -318,7 +409,7 @@ TEST_F(InstallRunTest, AFileWhoseBytesAreNotTheRecordedOnesReplacesNoFileAtAll) 
     EXPECT_THAT(quiet.messages, IsEmpty()) << where;
     EXPECT_EQ(std::count_if(broken.calls.begin(), broken.calls.end(),
                             [](const std::wstring &call) {
-                              return call.starts_with(L"shell open") || call.starts_with(L"open url");
+                              return call.starts_with(L"start ") || call.starts_with(L"open url");
                             }),
               0)
         << where << ": the script or the page after a damaged install";
@@ -371,7 +462,7 @@ TEST_F(InstallRunTest, TheFormIsToldOnceTheLastFileIsInPlaceBeforeTheLaunchAndTh
               }},
              system, windows, kUrl);
   EXPECT_THAT(placedWhenTold, ElementsAre(8u));
-  EXPECT_EQ(callsWhenTold, 9u) << "told after the launch began";
+  EXPECT_EQ(callsWhenTold, 10u) << "told after the launch began";
 }
 
 TEST_F(InstallRunTest, AFolderThatVanishesDuringTheRunStopsBeforeTheLaunch) {

@@ -20,13 +20,6 @@ std::wstring SystemFolder() {
   return std::wstring(buffer, GetSystemDirectoryW(buffer, MAX_PATH));
 }
 
-// True when text survives the trip through the system's ANSI code page.
-bool InAnsiCodePage(const std::wstring &text) {
-  BOOL lossy = FALSE;
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, nullptr, 0, nullptr, &lossy);
-  return !lossy;
-}
-
 class TShellTest : public testing::Test {
 protected:
   TScratchFolder folder_;
@@ -34,39 +27,55 @@ protected:
   TWin32SystemServices system_;
 };
 
+// The two ways the install starts the import script.
+struct TStartCase {
+  const char *label;
+  void (*start)(TSystemServices &system, const std::wstring &folder, const std::wstring &script);
+};
+
+void PrintTo(const TStartCase &c, std::ostream *os) { *os << c.label; }
+
+class TScriptStartTest : public TShellTest, public testing::WithParamInterface<TStartCase> {};
+
 struct TScriptCase {
   const char *label;
+  const wchar_t *folder; // the game folder, in the scratch folder
   const wchar_t *name;
 };
 
-void PrintTo(const TScriptCase &c, std::ostream *os) { *os << c.label; }
-
-class TShellOpenTest : public TShellTest, public testing::WithParamInterface<TScriptCase> {};
-
-// The script is opened by a relative name, as the install does, so it must run from the
-// current directory.
-TEST_P(TShellOpenTest, RunsScriptInCurrentDirectory) {
-  const std::wstring script = GetParam().name;
-  if (!InAnsiCodePage(script))
-    GTEST_SKIP() << "the name is not in this system's ANSI code page";
-  WriteBytes(folder_ / script, "@echo ran> ran.txt\r\n");
-  ASSERT_TRUE(SetCurrentDirectoryW(folder_.Path().c_str()));
-  system_.ShellOpen(nullptr, script);
-  EXPECT_TRUE(WaitForFile(folder_ / L"ran.txt", kProcessStartTimeoutMs));
+// The script is given by its full path and writes by a relative one: it must run in the game folder,
+// whatever the current directory, and see none of this program's own environment.
+TEST_P(TScriptStartTest, RunsTheScriptInTheGameFolderWithTheSystemsEnvironment) {
+  // "\u20ac" (euro) is 0x80 in code page 1252; "(x86)" ends a quoted command of cmd's unless it is
+  // quoted again.
+  const TScriptCase cases[] = {{"plain", L"NHL09", L"BHimport23.bat"},
+                               {"with a blank", L"NHL 09", L"import script.bat"},
+                               {"with a euro", L"NHL \u20ac", L"import \u20ac.bat"},
+                               {"under Program Files (x86)", L"Program Files (x86)", L"BHimport23.bat"}};
+  ASSERT_TRUE(SetEnvironmentVariableW(L"IZ_USER_SETTING", L"1"));
+  for (const TScriptCase &c : cases) {
+    const std::wstring game = folder_ / c.folder;
+    ASSERT_TRUE(CreateDirectoryW(game.c_str(), nullptr)) << c.label;
+    WriteBytes(game + L"\\" + c.name,
+               "@if defined IZ_USER_SETTING (echo inherited> ran.txt) else (echo system> ran.txt)\r\n");
+    GetParam().start(system_, game, game + L"\\" + c.name);
+    EXPECT_TRUE(WaitForFile(game + L"\\ran.txt", kProcessStartTimeoutMs)) << c.label;
+    EXPECT_EQ(ReadBytes(game + L"\\ran.txt"), "system\r\n") << c.label;
+  }
+  SetEnvironmentVariableW(L"IZ_USER_SETTING", nullptr);
 }
 
 // The install starts the script on a worker thread, which has no COM apartment of its own, while
 // the window answers; the window's thread can enter its apartment afterwards as before.
-TEST_F(TShellTest, StartsAScriptFromAWorkerWhileTheWindowAnswers) {
+TEST_P(TScriptStartTest, StartsTheScriptFromAWorkerWhileTheWindowAnswers) {
   WriteBytes(folder_ / L"BHimport23.bat", "@echo ran> ran.txt\r\n");
-  ASSERT_TRUE(SetCurrentDirectoryW(folder_.Path().c_str()));
   const HWND window =
       CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   ASSERT_TRUE(window);
   DWORD_PTR result = 0;
   bool answered = false;
   const TJob startScript = [&] {
-    system_.ShellOpen(nullptr, L"BHimport23.bat");
+    GetParam().start(system_, folder_.Path(), folder_ / L"BHimport23.bat");
     // Another program asks the window something before the job ends.
     answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
   };
@@ -81,13 +90,30 @@ TEST_F(TShellTest, StartsAScriptFromAWorkerWhileTheWindowAnswers) {
   CoUninitialize();
 }
 
-// "\u20ac" (euro) is 0x80 in code page 1252: a name must go through the code page, not be cut
-// to its low byte.
-INSTANTIATE_TEST_SUITE_P(Names, TShellOpenTest,
-                         testing::Values(TScriptCase{"Plain", L"BHimport23.bat"},
-                                         TScriptCase{"WithBlank", L"import script.bat"},
-                                         TScriptCase{"WithEuro", L"import \u20ac.bat"}),
+INSTANTIATE_TEST_SUITE_P(Ways, TScriptStartTest,
+                         testing::Values(TStartCase{"Elevated",
+                                                    [](TSystemServices &system, const std::wstring &folder,
+                                                       const std::wstring &script) {
+                                                      system.StartScriptElevated(folder, script);
+                                                    }},
+                                         TStartCase{"AsDesktopUser",
+                                                    [](TSystemServices &system, const std::wstring &folder,
+                                                       const std::wstring &script) {
+                                                      system.StartScriptAsDesktopUser(folder, script);
+                                                    }}),
                          [](const auto &info) { return std::string(info.param.label); });
+
+// Without a desktop shell the script is not started at all: never elevated in its place.
+TEST_F(TShellTest, WithoutADesktopShellTheScriptIsReportedAndNotStarted) {
+  const std::wstring script = folder_ / L"BHimport23.bat";
+  WriteBytes(script, "@echo ran> ran.txt\r\n");
+  const TComApartment apartment;
+  EXPECT_EQ(FailureMessageOf([&] {
+              StartAsDesktopShell(folder_.Path(), script, [] { return TComPtr<IShellDispatch2>(); });
+            }),
+            L"Unable to start \"" + script + L"\": there is no desktop shell to start it as the user");
+  EXPECT_FALSE(WaitForFile(folder_ / L"ran.txt", 2000));
+}
 
 // A URL scheme of the test's own, whose handler writes the address it receives to a file.
 class TUrlHandlerTest : public TShellTest {

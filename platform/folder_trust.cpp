@@ -1,0 +1,107 @@
+#include "folder_trust.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace {
+// winnt.h's values.
+constexpr std::uint32_t kGenericRead = 0x80000000;
+constexpr std::uint32_t kGenericWrite = 0x40000000;
+constexpr std::uint32_t kGenericExecute = 0x20000000;
+constexpr std::uint32_t kGenericAll = 0x10000000;
+constexpr std::uint32_t kFileGenericRead = 0x00120089;
+constexpr std::uint32_t kFileGenericWrite = 0x00120116;
+constexpr std::uint32_t kFileGenericExecute = 0x001200A0;
+constexpr std::uint32_t kFileAllAccess = 0x001F01FF;
+constexpr std::uint8_t kInheritOnlyAce = 0x08;
+
+// The folders the import script reads and writes beside the game folder's own files.
+const wchar_t *const kScriptFolders[] = {L"db", L"gamedata", L"fe", L"preload"};
+
+std::uint32_t RightsThatCount(TFolderRole role) {
+  using namespace file_right;
+  const std::uint32_t moveAway = kDeleteChild | kDelete | kWriteDac | kWriteOwner;
+  return role == TFolderRole::kGameTree ? moveAway | kAddFile | kAddSubdirectory : moveAway;
+}
+
+bool IsDriveRoot(const std::wstring &path) {
+  return path.size() == 3 && std::iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\';
+}
+
+std::wstring Child(const std::wstring &folder, const wchar_t *name) {
+  return folder.ends_with(L'\\') ? folder + name : folder + L'\\' + name;
+}
+} // namespace
+
+std::optional<std::vector<TFolderToCheck>> FoldersToCheck(const std::wstring &gameFolder) {
+  std::wstring folder = gameFolder;
+  while (folder.size() > 3 && folder.ends_with(L'\\'))
+    folder.pop_back();
+  if (folder.size() < 3 || !IsDriveRoot(folder.substr(0, 3)) || folder.find(L'/') != std::wstring::npos ||
+      folder.find(L"\\\\") != std::wstring::npos)
+    return std::nullopt;
+  for (std::size_t start = 3; start < folder.size();) {
+    const std::size_t end = std::min(folder.find(L'\\', start), folder.size());
+    const std::wstring name = folder.substr(start, end - start);
+    if (name == L"." || name == L"..") // a path the system would resolve elsewhere
+      return std::nullopt;
+    start = end + 1;
+  }
+  std::vector<TFolderToCheck> folders{{folder, TFolderRole::kGameTree}};
+  for (const wchar_t *name : kScriptFolders)
+    folders.push_back({Child(folder, name), TFolderRole::kGameTree});
+  for (std::wstring parent = folder; !IsDriveRoot(parent);) {
+    parent.erase(parent.rfind(L'\\'));
+    if (parent.size() == 2)
+      parent += L'\\';
+    folders.push_back({parent, TFolderRole::kParent});
+  }
+  return folders;
+}
+
+std::uint32_t MapGenericFileRights(std::uint32_t mask) {
+  const std::pair<std::uint32_t, std::uint32_t> mapping[] = {{kGenericRead, kFileGenericRead},
+                                                             {kGenericWrite, kFileGenericWrite},
+                                                             {kGenericExecute, kFileGenericExecute},
+                                                             {kGenericAll, kFileAllAccess}};
+  for (const auto &[generic, specific] : mapping)
+    if (mask & generic)
+      mask = (mask & ~generic) | specific;
+  return mask;
+}
+
+bool IsAdministratorEquivalent(const std::wstring &sid) {
+  static const wchar_t *const kAdministrators[] = {
+      L"S-1-5-32-544", // BUILTIN\Administrators
+      L"S-1-5-18",     // NT AUTHORITY\SYSTEM
+      // NT SERVICE\TrustedInstaller: the service SID made from the service's name.
+      L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464"};
+  return std::ranges::any_of(kAdministrators,
+                             [&](const wchar_t *administrator) { return sid == administrator; });
+}
+
+bool OnlyAdministratorsCanChange(const TFolderSecurity &folder, TFolderRole role) {
+  if (!folder.hasDacl || !IsAdministratorEquivalent(folder.owner))
+    return false;
+  // Deny entries are left out: without them the answer can only be stricter.
+  return std::ranges::none_of(folder.dacl, [role](const TAccessEntry &entry) {
+    return entry.allows && (entry.flags & kInheritOnlyAce) == 0 &&
+           (MapGenericFileRights(entry.mask) & RightsThatCount(role)) != 0 &&
+           !IsAdministratorEquivalent(entry.trustee);
+  });
+}
+
+bool OnlyAdministratorsCanChangeTree(const std::wstring &gameFolder, const TFolderSecurityReader &read) {
+  const auto folders = FoldersToCheck(gameFolder);
+  if (!folders)
+    return false;
+  const std::wstring &gameFolderPath = folders->front().path;
+  return std::ranges::all_of(*folders, [&](const TFolderToCheck &folder) {
+    const std::optional<TFolderSecurity> security = read(folder.path);
+    if (!security || security->link)
+      return false;
+    if (security->missing)
+      return folder.role == TFolderRole::kGameTree && folder.path != gameFolderPath;
+    return OnlyAdministratorsCanChange(*security, folder.role);
+  });
+}

@@ -1,0 +1,84 @@
+#include <windows.h>
+
+#include <sddl.h>
+
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../test_queue.h"
+#include "test_support.h"
+#include "win32_folder_security.h"
+#include "win32_handles.h"
+
+namespace {
+// NT SERVICE\TrustedInstaller, which owns Program Files and the system's folders.
+#define TI L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464"
+#define ADMIN_ONLY L"(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)"
+
+struct TDescriptorCase {
+  const char *what;
+  const wchar_t *sddl;
+  bool gameTree; // the verdict for the game folder or a folder its script uses
+  bool parent;   // for a folder above it
+};
+
+// Descriptors as the system builds them, read as the install reads a folder's, then judged.
+TEST(FolderSecurityTest, TheVerdictOnRealDescriptors) {
+  const TDescriptorCase cases[] = {
+      {"administrator-only entries", L"O:BAD:" ADMIN_ONLY, true, true},
+      // Program Files' own: the CREATOR OWNER entry is inherit-only and grants nothing here.
+      {"Program Files",
+       L"O:" TI L"D:(A;;FA;;;" TI L")(A;CIIO;GA;;;" TI L")(A;;0x1301bf;;;SY)(A;OICIIO;GA;;;SY)"
+       L"(A;;0x1301bf;;;BA)(A;OICIIO;GA;;;BA)(A;;0x1200a9;;;BU)(A;OICIIO;GXGR;;;BU)(A;OICIIO;GA;;;CO)",
+       true, true},
+      // The drive's root: every user may add a folder there, and modify only what is made below.
+      {"a drive's root", L"O:SYD:" ADMIN_ONLY L"(A;OICIIO;SDGXGWGR;;;AU)(A;;0x4;;;AU)", false, true},
+      {"an inherited Authenticated Users modify entry", L"O:BAD:" ADMIN_ONLY L"(A;OICIID;0x1301bf;;;AU)",
+       false, false},
+      {"an owner that is a user", L"O:S-1-5-21-1004336348-1177238915-682003330-1001D:" ADMIN_ONLY, false,
+       false},
+      {"no DACL: everyone may do everything", L"O:BA", false, false},
+      {"an empty DACL: only the owner", L"O:BAD:", true, true},
+      {"an entry granting only delete-child", L"O:BAD:" ADMIN_ONLY L"(A;;0x40;;;BU)", false, false},
+      {"an inherit-only CREATOR OWNER entry", L"O:BAD:" ADMIN_ONLY L"(A;OICIIO;GA;;;CO)", true, true},
+      // Generic write maps to adding files and folders, not to deleting or rewriting the DACL.
+      {"generic write for users", L"O:BAD:" ADMIN_ONLY L"(A;;GW;;;BU)", false, true},
+      {"generic all for users", L"O:BAD:" ADMIN_ONLY L"(A;;GA;;;BU)", false, false},
+      {"WRITE_DAC for everyone", L"O:BAD:" ADMIN_ONLY L"(A;;WD;;;WD)", false, false},
+      {"a deny entry", L"O:BAD:(D;;0x40;;;BU)" ADMIN_ONLY, true, true},
+      {"TrustedInstaller's", L"O:" TI L"D:(A;;FA;;;" TI L")", true, true},
+  };
+  for (const TDescriptorCase &c : cases) {
+    PSECURITY_DESCRIPTOR made = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(c.sddl, SDDL_REVISION_1, &made, nullptr))
+        << c.what << ": error " << GetLastError();
+    const TUniqueLocalMemory<void> descriptor(made);
+    const std::optional<TFolderSecurity> security = FolderSecurityOf(descriptor.Get());
+    ASSERT_TRUE(security) << c.what;
+    EXPECT_EQ(OnlyAdministratorsCanChange(*security, TFolderRole::kGameTree), c.gameTree) << c.what;
+    EXPECT_EQ(OnlyAdministratorsCanChange(*security, TFolderRole::kParent), c.parent) << c.what;
+  }
+}
+
+// A folder this test makes, in the user's temporary folder: the user may change it.
+TEST(FolderSecurityTest, AFolderInTheUsersTemporaryFolderIsNotTrusted) {
+  const TScratchFolder game;
+  CreateDirectoryW((game / L"db").c_str(), nullptr);
+  EXPECT_FALSE(GameTreeOnlyAdministratorsCanChange(game.Path()));
+}
+
+TEST(FolderSecurityTest, ANetworkPathIsNotTrusted) {
+  EXPECT_FALSE(GameTreeOnlyAdministratorsCanChange(L"\\\\localhost\\C$\\Windows"));
+}
+
+// The system's own folder is the system's: only administrators can change it or the path to it.
+TEST(FolderSecurityTest, TheSystemFolderIsTrusted) {
+  if (RunningOnWine())
+    GTEST_SKIP() << "known to differ under Wine: its folders carry descriptors made from Unix permissions";
+  wchar_t system[MAX_PATH];
+  ASSERT_NE(GetSystemDirectoryW(system, MAX_PATH), 0u);
+  EXPECT_TRUE(GameTreeOnlyAdministratorsCanChange(system));
+}
+} // namespace
