@@ -242,7 +242,8 @@ TEST_F(MainWindowRunTest, OkInstallsAndTheWindowStaysOpen) {
   const HWND window = MakeForm();
   Click(kBitBtn1Id);
   EXPECT_EQ(Count(L"write "), 8);
-  EXPECT_EQ(Count(L"shell open BHimport23.bat in " + kGame), 1);
+  // The test's game tree is not one that only administrators can change: the script starts as the user.
+  EXPECT_EQ(Count(L"start " + kGame + L"\\BHimport23.bat as the desktop user in " + kGame), 1);
   ASSERT_EQ(windows.messages.size(), 1u);
   EXPECT_EQ(windows.messages[0].caption, L"Thank you");
   EXPECT_TRUE(IsWindow(window));
@@ -272,7 +273,7 @@ TEST_F(MainWindowRunTest, DuringARunNothingNewStartsAndCloseWaits) {
   };
   Click(kBitBtn1Id);
   EXPECT_TRUE(checked);
-  EXPECT_EQ(Count(L"shell open "), 1) << "one run only";
+  EXPECT_EQ(Count(L"start "), 1) << "one run only";
   EXPECT_EQ(Count(L"write "), 8);
   EXPECT_EQ(Count(L"open url "), 1);
   EXPECT_FALSE(IsWindow(window)) << "the held close follows the run";
@@ -308,7 +309,7 @@ TEST_F(MainWindowRunTest, EnterAndSpaceDuringARunPressNothing) {
   Click(kBitBtn1Id);
   ASSERT_TRUE(checked);
   EXPECT_TRUE(IsWindow(window)) << "an Enter during the run closed the program";
-  EXPECT_EQ(Count(L"shell open "), 1);
+  EXPECT_EQ(Count(L"start "), 1);
   EXPECT_EQ(GetFocus(), Item(kBitBtn1Id)) << "the focus goes back to OK";
   EXPECT_TRUE(GetWindowLongW(Item(kBitBtn2Id), GWL_STYLE) & WS_TABSTOP) << "Close a tab stop again";
 }
@@ -319,14 +320,14 @@ TEST_F(MainWindowRunTest, AHeldEnterInstallsOnce) {
   if (GetFocus() != Item(kCestaEditId))
     GTEST_SKIP() << "the test process cannot take the keyboard focus here";
   PressKey(VK_RETURN);
-  ASSERT_EQ(Count(L"shell open "), 1);
+  ASSERT_EQ(Count(L"start "), 1);
   // The key is still down when the run has returned: its repeats start nothing.
   for (int i = 0; i < 3; ++i)
     PressKey(VK_RETURN, true);
-  EXPECT_EQ(Count(L"shell open "), 1);
+  EXPECT_EQ(Count(L"start "), 1);
   EXPECT_EQ(Count(L"open url "), 1);
   PressKey(VK_RETURN); // pressed again
-  EXPECT_EQ(Count(L"shell open "), 2);
+  EXPECT_EQ(Count(L"start "), 2);
 }
 
 TEST_F(MainWindowRunTest, AMouseClickLeavesTheFocusWhereItWas) {
