@@ -39,7 +39,8 @@ private:
   TForm1 &form_;
 };
 
-TForm1::TForm1(TSystemServices &system, TWindowServices &windows) : system_(system), windows_(windows) {
+TForm1::TForm1(TSystemServices &system, TWindowServices &windows, THostSystem host)
+    : system_(system), windows_(windows), host_(host) {
   // The class keeps a shared icon; the window gets icons of its density's sizes.
   const auto classIcon =
       static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, 0,
@@ -137,7 +138,7 @@ void TForm1::BitBtn1Click() {
     const TWin32TextField cestaEdit(CestaEdit), startEdit(StartEdit);
     const TWin32ListItems filesList(FilesList);
     RunInstall(TInstallForm{cestaEdit, filesList, startEdit, Handle(), [this] { HoldSessionEnd(false); }},
-               system_, windows_, std::wstring(kAddonsWebPageUrl));
+               system_, windows_, std::wstring(kAddonsWebPageUrl), host_);
   }
   CloseIfHeld();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "banner_button.h"
+#include "host_system.h"
 #include "main_window_layout.h"
 #include "run_gate.h"
 #include "speed_button.h"
@@ -18,8 +19,9 @@ class TOAddonechForm;
 // banner that opens the add-ons notes, and the hidden catalogue and launch target.
 class TForm1 final : public TWin32Window {
 public:
-  // Builds the window from its layout and runs FormCreate; shown by Show.
-  TForm1(TSystemServices &system, TWindowServices &windows);
+  // Builds the window from its layout and runs FormCreate; shown by Show. The run acts with the
+  // rights that host calls for.
+  TForm1(TSystemServices &system, TWindowServices &windows, THostSystem host);
   ~TForm1() override;
 
   void Show(int showCommand);
@@ -50,6 +52,7 @@ private:
 
   TSystemServices &system_;
   TWindowServices &windows_;
+  THostSystem host_;
   // The notes the banner opens: made when first opened, not at start-up, then hidden on close
   // and shown again, so the reader's edits stay until the program ends.
   std::unique_ptr<TOAddonechForm> addonsForm_;

@@ -5,6 +5,7 @@
 #include "main_window_layout.h"
 #include "win32_application.h"
 #include "win32_failure_report.h"
+#include "win32_host_system.h"
 #include "win32_message_loop.h"
 #include "win32_system_services.h"
 #include "win32_window_services.h"
@@ -18,7 +19,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   try {
     TWin32SystemServices system;
     TWin32WindowServices windows;
-    TForm1 form1(system, windows); // runs FormCreate; first created, so the main window
+    // Runs FormCreate; first created, so the main window.
+    TForm1 form1(system, windows, DetectHostSystem());
     form1.Show(showCommand);
     RunMessageLoop();
   } catch (...) { // a window that could not be built

@@ -4,6 +4,7 @@
 
 #include "failure.h"
 #include "file_installation.h"
+#include "install_rights.h"
 #include "payload_catalogue.h"
 
 namespace {
@@ -15,43 +16,61 @@ bool CheckGameFolder(const std::wstring &gameFolder, const TInstallForm &form, T
   return false;
 }
 
-// The desktop user's Documents are always written as that user; the game folder only when others than
-// administrators can change it.
-std::vector<TFileToInstall> FilesToInstall(const TInstallForm &form, const std::wstring &gameFolder,
-                                           const std::wstring &documentsFolder,
-                                           bool onlyAdministratorsCanChange) {
-  const TFileActor gameFolderActor =
-      onlyAdministratorsCanChange ? TFileActor::Installer : TFileActor::DesktopUser;
-  std::vector<TFileToInstall> files;
+// The catalogue's files, each with whose rights it is written.
+struct TRunFiles {
+  std::vector<TFileToInstall> all;       // in the catalogue's order
+  std::vector<TFileToInstall> gameFiles; // those in the game folder and its db folder
+};
+
+TRunFiles FilesToInstall(const TInstallForm &form, const std::wstring &gameFolder,
+                         const std::wstring &documentsFolder, const TInstallRights &rights) {
+  TRunFiles files;
   const int count = form.FilesList.Count();
   for (int i = 0; i < count; ++i) {
     const TPayloadEntry entry = PayloadEntryFor(form.FilesList.Item(i));
-    // The desktop user, or any program of theirs, can change their Documents: a link planted
-    // there must lead nowhere they could not write themselves.
-    const TFileActor actor =
-        entry.kind == TTargetKind::tkUserGameData ? TFileActor::DesktopUser : gameFolderActor;
-    files.push_back({entry.fileName, entry.resourceName,
-                     ResolveTarget(entry.fileName, gameFolder, documentsFolder), actor});
+    const bool inDocuments = entry.kind == TTargetKind::tkUserGameData;
+    files.all.push_back({entry.fileName, entry.resourceName,
+                         ResolveTarget(entry.fileName, gameFolder, documentsFolder),
+                         inDocuments ? rights.documentsFiles : rights.gameFiles});
+    if (!inDocuments)
+      files.gameFiles.push_back(files.all.back());
   }
   return files;
+}
+
+// Never through this elevated program on Windows: the desktop user's settings choose the browser, and
+// it would start as administrator. Without a desktop shell, the player gets the address to copy.
+void OpenWebPage(const std::wstring &url, THostSystem host, TSystemServices &system, TWindowServices &windows,
+                 TWindowHandle owner) {
+  if (system.OpenUrlAsDesktopUser(url))
+    return;
+  if (host == THostSystem::kWine) {
+    system.OpenUrlAsInstaller(url);
+    return;
+  }
+  // A message box's text copies with Ctrl+C.
+  windows.MessageDlg(owner, L"Zarnik Addons",
+                     L"The add-ons page could not be opened for you, as the Windows desktop is not running. "
+                     L"Its address is:\r\n\r\n" +
+                         url + L"\r\n\r\nPress Ctrl+C to copy this text.");
 }
 } // namespace
 
 void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServices &windows,
-                const std::wstring &webPageUrl) {
-  // Read once: the trust verdict below holds for this folder only.
+                const std::wstring &webPageUrl, THostSystem host) {
+  // Read once: the rights decided below hold for this folder only.
   const std::wstring gameFolder = form.CestaEdit.Text();
   if (!CheckGameFolder(gameFolder, form, system, windows))
     return;
-  // Before the first file: where others than administrators can change the tree, the script must not
-  // run elevated, as what it reads and starts may not be what was written.
-  const bool onlyAdministratorsCanChange = system.OnlyAdministratorsCanChange(gameFolder);
-  const std::wstring documentsFolder = system.DocumentsFolder();
+  const TInstallRights rights = DecideInstallRights(host, gameFolder, system);
+  const std::wstring documentsFolder = system.DocumentsFolder(rights.documentsFiles);
   if (documentsFolder.empty()) // never a path relative to the current drive's root
     throw EFailure(L"Unable to find the Documents folder");
+  const TRunFiles files = FilesToInstall(form, gameFolder, documentsFolder, rights);
   const std::function<void()> answerInput = [&windows] { windows.ProcessMessages(); };
-  InstallFilesInOrder(FilesToInstall(form, gameFolder, documentsFolder, onlyAdministratorsCanChange), system,
-                      answerInput);
+  if (rights.gameFiles == TFileActor::DesktopUser)
+    CheckDesktopUserCanInstall(gameFolder, files.gameFiles, system, answerInput);
+  InstallFilesInOrder(files.all, system, answerInput);
   form.FilesInPlace();
   windows.ProcessMessages(); // what came during the last moves, before the folder is looked at again
   if (!CheckGameFolder(gameFolder, form, system, windows))
@@ -62,7 +81,7 @@ void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServic
   // Either start takes its time (tens of milliseconds, the shell's COM objects loaded first): the
   // window answers meanwhile.
   const TJob startScript = [&] {
-    if (onlyAdministratorsCanChange)
+    if (rights.scriptElevated)
       system.StartScriptElevated(gameFolder, script);
     else
       system.StartScriptAsDesktopUser(gameFolder, script);
@@ -70,5 +89,5 @@ void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServic
   if (const std::exception_ptr failure = RunOnWorker(system, startScript, answerInput))
     std::rethrow_exception(failure);
   windows.MessageDlg(form.Handle, L"Thank you", L"Thanks for Addons install - Zarnik Addons");
-  system.OpenUrl(webPageUrl);
+  OpenWebPage(webPageUrl, host, system, windows, form.Handle);
 }

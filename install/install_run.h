@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "host_system.h"
 #include "system_services.h"
 #include "window_services.h"
 
@@ -16,8 +17,10 @@ struct TInstallForm {
   std::function<void()> FilesInPlace = [] {};
 };
 
-// Writes every catalogue file to its destination, starts the launch target in the game
-// folder (elevated only when only administrators can change the game's tree, else as the desktop
-// user), thanks the user and opens the web page. Failures propagate as EFailure.
+// Writes every catalogue file to its destination, starts the launch target in the game folder, thanks
+// the user and opens the web page, each with the rights that the host and the game's tree call for
+// (install_rights.h). Failures propagate as EFailure; on Windows, where the game folder's files go as
+// the desktop user, one that the checks before the first write foresee comes before anything is
+// written.
 void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServices &windows,
-                const std::wstring &webPageUrl);
+                const std::wstring &webPageUrl, THostSystem host);

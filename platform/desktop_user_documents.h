@@ -31,8 +31,8 @@ public:
   // This program's own token without its administrators group (deny-only), at medium integrity,
   // held by this object; nullptr when it cannot be made.
   virtual TUserToken RestrictedInstallerToken() = 0;
-  // The Documents folder of the token's user, ending in "\" (created if missing); "" when
-  // unresolved.
+  // The Documents folder of the token's user (this program's own for a null token), ending in "\"
+  // (created if missing); "" when unresolved.
   virtual std::wstring DocumentsFolder(TUserToken token) = 0;
 };
 

@@ -64,6 +64,13 @@ public:
 // Whose rights a file's by-path operations run with.
 enum class TFileActor { Installer, DesktopUser };
 
+// What keeps the desktop user from replacing a file with their own rights.
+enum class TDesktopUserAccess {
+  kGranted,
+  kFolderRefused, // they may not create a file in its folder
+  kFileRefused,   // they may not delete or write the file that is there
+};
+
 // A piece of work for a worker thread.
 using TJob = std::function<void()>;
 
@@ -76,10 +83,10 @@ public:
   // Opens a key under HKEY_LOCAL_MACHINE read-only; nullptr when it does not open.
   virtual std::unique_ptr<TRegistryKey> OpenLocalMachineKey(const std::wstring &path) = 0;
 
-  // The Documents folder of the user at the desktop, who may not be the user this program runs
-  // as, ending in "\" (created if missing), or "" when unresolved. Throws EFailure when that user
-  // cannot be told for sure.
-  virtual std::wstring DocumentsFolder() = 0;
+  // The Documents folder of whose: the user at the desktop, who may not be the user this program
+  // runs as, or this program's own user; ending in "\" (created if missing), or "" when unresolved.
+  // Throws EFailure when the desktop user cannot be told for sure.
+  virtual std::wstring DocumentsFolder(TFileActor whose) = 0;
 
   // True only for an existing directory; "" gives false.
   virtual bool DirectoryExists(const std::wstring &path) = 0;
@@ -116,6 +123,16 @@ public:
   // volume without ACLs, a link on the way, any failed call).
   virtual bool OnlyAdministratorsCanChange(const std::wstring &gameFolder) = 0;
 
+  // True when the desktop's shell is there to start a script or open a page as the desktop user. May
+  // run on a worker thread: it enters a COM apartment of its own there.
+  virtual bool DesktopShellRunning() = 0;
+
+  // What stops the desktop user, acting as themselves, from putting a file at path as the install
+  // does: creating a file in its folder and, where path exists, opening it for DELETE and writing.
+  // A missing folder or file, or a file in use, is left to the write to report. Throws EFailure as
+  // DocumentsFolder does when the desktop user is unknown.
+  virtual TDesktopUserAccess DesktopUserAccessTo(const std::wstring &path) = 0;
+
   // Starts the script (a full path) with the system's cmd, elevated as this program, in a console of
   // its own, in folder, with none of the user's settings taking part. Returns once it has started;
   // throws EFailure. May run on a worker thread.
@@ -126,8 +143,13 @@ public:
   // it enters a COM apartment of its own there.
   virtual void StartScriptAsDesktopUser(const std::wstring &folder, const std::wstring &script) = 0;
 
-  // Opens the address in the default browser; returns at once, result not examined.
-  virtual void OpenUrl(const std::wstring &url) = 0;
+  // Has the desktop's shell open the address in the default browser, with the desktop user's rights;
+  // false, and nothing opened, when there is no desktop shell. Returns at once; the browser's result
+  // is not examined.
+  virtual bool OpenUrlAsDesktopUser(const std::wstring &url) = 0;
+
+  // Opens the address in the default browser with this program's own rights. Returns at once.
+  virtual void OpenUrlAsInstaller(const std::wstring &url) = 0;
 };
 
 // Runs one job on a worker thread as RunOnWorkers does: what it threw, or null.

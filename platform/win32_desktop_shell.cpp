@@ -82,23 +82,32 @@ TComPtr<IShellDispatch2> FindDesktopShell() {
   return Query<IShellDispatch2>(application.Get(), IID_IShellDispatch2);
 }
 
-void OpenAsDesktopShell(const std::wstring &url, const std::function<TComPtr<IShellDispatch2>()> &findShell) {
+bool OpenAsDesktopShell(const std::wstring &url, const std::function<TComPtr<IShellDispatch2>()> &findShell) {
   const TUniqueBstr file(SysAllocStringLen(url.data(), static_cast<UINT>(url.size())));
-  if (const auto shell = findShell(); shell && file) {
-    // The desktop shell answers for itself from here: trying again here could open the page twice.
-    TVariant noArguments, noFolder, defaultVerb;
-    shell->ShellExecute(file.Get(), noArguments.Value(), noFolder.Value(), defaultVerb.Value(),
-                        TVariant(SW_SHOWNORMAL).Value());
-    return;
-  }
+  const auto shell = findShell();
+  if (!shell || !file)
+    return false;
+  // The desktop shell answers for itself from here: trying again here could open the page twice.
+  TVariant noArguments, noFolder, defaultVerb;
+  shell->ShellExecute(file.Get(), noArguments.Value(), noFolder.Value(), defaultVerb.Value(),
+                      TVariant(SW_SHOWNORMAL).Value());
+  return true;
+}
+
+void OpenAsThisProgram(const std::wstring &url) {
   ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void StartAsDesktopShell(const std::wstring &folder, const std::wstring &script,
                          const std::function<TComPtr<IShellDispatch2>()> &findShell) {
   const auto shell = findShell();
-  if (!shell)
-    throw EFailure(L"Unable to start \"" + script + L"\": there is no desktop shell to start it as the user");
+  if (!shell) {
+    const std::wstring name = script.substr(script.rfind(L'\\') + 1);
+    throw EFailure(L"Unable to start \"" + script +
+                   L"\": there is no desktop shell to start it as the user. The files are in place: "
+                   L"please double-click " +
+                   name + L" in the folder \"" + folder + L"\" to finish the install.");
+  }
   const TUniqueBstr file(SysAllocStringLen(script.data(), static_cast<UINT>(script.size())));
   TVariant noArguments, defaultVerb;
   const TVariant directory(folder);

@@ -14,6 +14,7 @@
 #include "win32_payload_resource.h"
 #include "win32_registry_key.h"
 #include "win32_sha256.h"
+#include "win32_user_access.h"
 #include "win32_user_folders.h"
 #include "win32_worker_threads.h"
 
@@ -36,8 +37,8 @@ TUserToken TWin32SystemServices::DesktopUserToken() {
   return desktopUserToken_;
 }
 
-std::wstring TWin32SystemServices::DocumentsFolder() {
-  return userFolders_.DocumentsFolder(DesktopUserToken());
+std::wstring TWin32SystemServices::DocumentsFolder(TFileActor whose) {
+  return userFolders_.DocumentsFolder(whose == TFileActor::DesktopUser ? DesktopUserToken() : nullptr);
 }
 
 bool TWin32SystemServices::DirectoryExists(const std::wstring &path) {
@@ -101,6 +102,16 @@ bool TWin32SystemServices::OnlyAdministratorsCanChange(const std::wstring &gameF
   return GameTreeOnlyAdministratorsCanChange(gameFolder);
 }
 
+// Runs on a worker thread, which enters an apartment for the call.
+bool TWin32SystemServices::DesktopShellRunning() {
+  const TComApartment apartment;
+  return static_cast<bool>(FindDesktopShell());
+}
+
+TDesktopUserAccess TWin32SystemServices::DesktopUserAccessTo(const std::wstring &path) {
+  return UserAccessTo(path, DesktopUserToken());
+}
+
 void TWin32SystemServices::StartScriptElevated(const std::wstring &folder, const std::wstring &script) {
   ::StartScriptElevated(folder, script);
 }
@@ -112,7 +123,9 @@ void TWin32SystemServices::StartScriptAsDesktopUser(const std::wstring &folder, 
   StartAsDesktopShell(folder, script);
 }
 
-void TWin32SystemServices::OpenUrl(const std::wstring &url) {
+bool TWin32SystemServices::OpenUrlAsDesktopUser(const std::wstring &url) {
   EnsureComApartment();
-  OpenAsDesktopShell(url);
+  return OpenAsDesktopShell(url);
 }
+
+void TWin32SystemServices::OpenUrlAsInstaller(const std::wstring &url) { OpenAsThisProgram(url); }

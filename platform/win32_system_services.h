@@ -9,7 +9,7 @@
 class TWin32SystemServices final : public TSystemServices {
 public:
   std::unique_ptr<TRegistryKey> OpenLocalMachineKey(const std::wstring &path) override;
-  std::wstring DocumentsFolder() override;
+  std::wstring DocumentsFolder(TFileActor whose) override;
   bool DirectoryExists(const std::wstring &path) override;
   std::unique_ptr<TPayload> OpenPayload(const std::wstring &resourceName) override;
   std::optional<TDigest> RecordedDigest(const std::wstring &resourceName) override;
@@ -19,9 +19,12 @@ public:
                                                const std::function<void()> &onInput) override;
   void ChangeCurrentDirectory(const std::wstring &path) override;
   bool OnlyAdministratorsCanChange(const std::wstring &gameFolder) override;
+  bool DesktopShellRunning() override;
+  TDesktopUserAccess DesktopUserAccessTo(const std::wstring &path) override;
   void StartScriptElevated(const std::wstring &folder, const std::wstring &script) override;
   void StartScriptAsDesktopUser(const std::wstring &folder, const std::wstring &script) override;
-  void OpenUrl(const std::wstring &url) override;
+  bool OpenUrlAsDesktopUser(const std::wstring &url) override;
+  void OpenUrlAsInstaller(const std::wstring &url) override;
 
 private:
   // The token that acts for the user at the desktop, found when first needed.

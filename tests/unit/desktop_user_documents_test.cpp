@@ -20,7 +20,8 @@ constexpr TShellTokenFacts kIdentificationOnly{
 
 const std::wstring kNoDesktopUser =
     L"Unable to find the user signed in to Windows, whose Documents folder the add-ons go to. Please make "
-    L"sure the Windows desktop is running and start the installer again.";
+    L"sure the Windows desktop is running and start the installer again. Under Wine or CrossOver, turn off "
+    L"any setting that hides Wine from programs (HideWineExports) and start the installer again.";
 
 TEST(DesktopUserToken, IsTheShellsWhenItIsTheUsersElseARestrictedOwnCopyForTheSameUserElseNone) {
   TUserToken shellUser = &TFakeUserFolders::shellUser;

@@ -97,7 +97,8 @@ public:
   std::map<std::wstring, TBytes> files;
   std::map<std::wstring, TBytes> payloads; // by upper-case resource name
   std::map<std::wstring, TRegistryValue> registry;
-  std::wstring documents = L"C:\\Users\\u\\Documents\\";
+  std::wstring documents = L"C:\\Users\\u\\Documents\\";              // the desktop user's
+  std::wstring installerDocuments = L"C:\\Users\\admin\\Documents\\"; // this program's own user's
   std::wstring currentDirectory = L"C:\\start";
   std::vector<std::wstring> calls;  // the observable steps, in order
   std::vector<std::wstring> placed; // the files put in place, in order
@@ -118,6 +119,9 @@ public:
   TUserFolders *userFolders = nullptr;
   // What each folder's security descriptor says, by path; a folder not here cannot be read.
   std::map<std::wstring, TFolderSecurity> folderSecurity;
+  bool desktopShell = true; // the desktop's shell runs, to start the script and open the page
+  // Folders the desktop user may not create files in, and files they may not delete or write.
+  std::set<std::wstring> closedFolders, closedFiles;
 
   std::unique_ptr<TRegistryKey> OpenLocalMachineKey(const std::wstring &path) override {
     calls.push_back(L"open key " + path);
@@ -126,7 +130,11 @@ public:
       return nullptr;
     return std::make_unique<TKey>(*this, found->second);
   }
-  std::wstring DocumentsFolder() override {
+  std::wstring DocumentsFolder(TFileActor whose) override {
+    if (whose == TFileActor::Installer) {
+      calls.push_back(L"own documents");
+      return installerDocuments;
+    }
     calls.push_back(L"documents");
     if (userFolders)
       return userFolders->DocumentsFolder(DesktopUserToken(*userFolders));
@@ -196,13 +204,34 @@ public:
       return found == folderSecurity.end() ? std::nullopt : std::optional(found->second);
     });
   }
+  bool DesktopShellRunning() override {
+    calls.push_back(L"desktop shell?");
+    stepsOffWorker += answerInput_ == nullptr;
+    return desktopShell;
+  }
+  TDesktopUserAccess DesktopUserAccessTo(const std::wstring &path) override {
+    calls.push_back(L"access " + path);
+    stepsOffWorker += answerInput_ == nullptr;
+    if (userFolders)
+      DesktopUserToken(*userFolders);
+    if (closedFolders.contains(path.substr(0, path.rfind(L'\\'))))
+      return TDesktopUserAccess::kFolderRefused;
+    return closedFiles.contains(path) ? TDesktopUserAccess::kFileRefused : TDesktopUserAccess::kGranted;
+  }
   void StartScriptElevated(const std::wstring &folder, const std::wstring &script) override {
     StartScript(L"elevated", folder, script);
   }
   void StartScriptAsDesktopUser(const std::wstring &folder, const std::wstring &script) override {
     StartScript(L"as the desktop user", folder, script);
   }
-  void OpenUrl(const std::wstring &url) override { calls.push_back(L"open url " + url); }
+  bool OpenUrlAsDesktopUser(const std::wstring &url) override {
+    if (desktopShell)
+      calls.push_back(L"open url " + url + L" as the desktop user");
+    return desktopShell;
+  }
+  void OpenUrlAsInstaller(const std::wstring &url) override {
+    calls.push_back(L"open url " + url + L" as the installer");
+  }
 
 private:
   void StartScript(const std::wstring &how, const std::wstring &folder, const std::wstring &script) {

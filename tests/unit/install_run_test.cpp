@@ -28,28 +28,31 @@ std::vector<std::wstring> Catalogue() {
 class InstallRunTest : public ::testing::Test {
 protected:
   InstallRunTest() {
-    system.directories = {kGame, kGame + L"\\db", kDocs + L"\\NHL09"};
+    system.directories = {kGame, kGame + L"\\db", kDocs + L"\\NHL09", system.installerDocuments + L"\\NHL09"};
     system.documents = kDocs;
     for (const wchar_t *name : kResources)
       system.payloads[name] = BytesOf("payload of " + std::string(name, name + std::wcslen(name)));
   }
 
-  void Run() { RunInstall({cestaEdit, filesList, startEdit, &owner}, system, windows, kUrl); }
+  void RunOn(TFakeSystem &on, TFakeWindows &boxes, THostSystem host = THostSystem::kWindows) {
+    RunInstall({cestaEdit, filesList, startEdit, &owner}, on, boxes, kUrl, host);
+  }
+  void Run() { RunOn(system, windows); }
 
-  static std::vector<std::wstring> Destinations() {
+  static std::vector<std::wstring> Destinations(const std::wstring &documents = kDocs) {
     return {kGame + L"\\addon_installer23.bat",
             kGame + L"\\BHimport23.bat",
             kGame + L"\\db\\db.viv",
-            kDocs + L"\\NHL09\\exhibition.exh",
-            kDocs + L"\\NHL09\\exhibition.exha.tdb",
+            documents + L"\\NHL09\\exhibition.exh",
+            documents + L"\\NHL09\\exhibition.exha.tdb",
             kGame + L"\\genbhnhl.exe",
             kGame + L"\\gfxpak.exe",
             kGame + L"\\IMPBIG.EXE"};
   }
 
-  std::vector<std::wstring> Writes() const {
+  static std::vector<std::wstring> Writes(const TFakeSystem &of) {
     std::vector<std::wstring> writes;
-    for (const auto &call : system.calls)
+    for (const auto &call : of.calls)
       if (call.starts_with(L"write "))
         writes.push_back(call.substr(6));
     return writes;
@@ -63,16 +66,19 @@ protected:
   int owner = 0;
 };
 
+// The fixture's tree, whose descriptors cannot be read, is written as the desktop user: before the
+// first write, the shell that starts the script and the user's access to each game file are checked.
 TEST_F(InstallRunTest, WritesTheCatalogueInOrderThenLaunchesThanksAndOpensThePage) {
   Run();
-  EXPECT_THAT(
-      system.calls,
-      ElementsAre(L"check who can change " + kGame, L"documents",
-                  L"write " + kGame + L"\\addon_installer23.bat", L"write " + kGame + L"\\BHimport23.bat",
-                  L"write " + kGame + L"\\db\\db.viv", L"write " + kDocs + L"\\NHL09\\exhibition.exh",
-                  L"write " + kDocs + L"\\NHL09\\exhibition.exha.tdb", L"write " + kGame + L"\\genbhnhl.exe",
-                  L"write " + kGame + L"\\gfxpak.exe", L"write " + kGame + L"\\IMPBIG.EXE", L"cd " + kGame,
-                  kStartAsUser, L"open url " + kUrl));
+  std::vector<std::wstring> expected = {L"check who can change " + kGame, L"documents", L"desktop shell?"};
+  for (const std::wstring &path : Destinations())
+    if (!path.starts_with(kDocs))
+      expected.push_back(L"access " + path);
+  for (const std::wstring &path : Destinations())
+    expected.push_back(L"write " + path);
+  expected.insert(expected.end(),
+                  {L"cd " + kGame, kStartAsUser, L"open url " + kUrl + L" as the desktop user"});
+  EXPECT_EQ(system.calls, expected);
   EXPECT_THAT(windows.messages,
               ElementsAre(TMessage{L"Thank you", L"Thanks for Addons install - Zarnik Addons"}));
   EXPECT_THAT(windows.owners, ElementsAre(&owner)) << "the box belongs to the main window";
@@ -98,7 +104,7 @@ TEST_F(InstallRunTest, TheWindowAnswersWhileTheScriptStartsAndAFailedStartShowsN
   broken.scriptStartFailure = L"the shell failed";
   TFakeWindows quiet;
   try {
-    RunInstall({cestaEdit, filesList, startEdit, &owner}, broken, quiet, kUrl);
+    RunOn(broken, quiet);
     ADD_FAILURE() << "no failure";
   } catch (const EFailure &failure) {
     EXPECT_EQ(failure.Message(), L"the shell failed");
@@ -179,7 +185,7 @@ TEST_F(InstallRunTest, TheScriptStartsElevatedOnlyFromATreeThatOnlyAdministrator
     TFakeSystem fresh = system;
     c.describe(fresh.folderSecurity);
     TFakeWindows quiet;
-    RunInstall({cestaEdit, filesList, startEdit, &owner}, fresh, quiet, kUrl);
+    RunOn(fresh, quiet);
     EXPECT_EQ(fresh.calls.front(), L"check who can change " + kGame)
         << c.tree << ": not before the first write";
     EXPECT_THAT(fresh.calls, testing::Contains(L"start " + kGame + L"\\BHimport23.bat " + c.start + L" in " +
@@ -190,6 +196,114 @@ TEST_F(InstallRunTest, TheScriptStartsElevatedOnlyFromATreeThatOnlyAdministrator
       EXPECT_EQ(fresh.actors.at(path), c.gameFilesAsUser || path.starts_with(kDocs) ? TFileActor::DesktopUser
                                                                                     : TFileActor::Installer)
           << c.tree << ": " << testing::PrintToString(path);
+  }
+}
+
+// The game's tree as the run finds it.
+enum class TTree {
+  kTrusted,       // only administrators can change it
+  kOpen,          // Users may modify db, and so may the player
+  kClosedFolder,  // Users may modify db, but the player may not create files in the game folder
+  kUndeletableDb, // the player may write in db, but not delete the db.viv that is there
+};
+
+void Describe(TTree tree, TFakeSystem &system) {
+  AdministratorsOnlyTree(system.folderSecurity);
+  if (tree != TTree::kTrusted)
+    system.folderSecurity[kGame + L"\\db"] = UsersMayModify();
+  if (tree == TTree::kClosedFolder)
+    system.closedFolders.insert(kGame);
+  if (tree == TTree::kUndeletableDb)
+    system.closedFiles.insert(kGame + L"\\db\\db.viv");
+}
+
+struct TRightsCase {
+  const char *row;
+  THostSystem host;
+  bool shell;
+  TTree tree;
+  // The outcome: a report that stops the run before the first write, or whose rights did what.
+  const wchar_t *report = nullptr; // its start; nullptr: installed
+  TFileActor gameFiles = TFileActor::Installer, documentsFiles = TFileActor::Installer;
+  const wchar_t *start = nullptr; // how the script starts
+  const wchar_t *page = nullptr;  // how the page opens; nullptr: a box gives its address
+};
+
+// Under Wine there is no elevation boundary: this program's rights everywhere, and nothing to check.
+// On Windows the tree's trust decides, and a tree written as the player is checked before the first
+// write, so that it is never left half installed.
+TEST_F(InstallRunTest, WhoseRightsEachStepTakesByHostShellAndTree) {
+  using enum TTree;
+  constexpr auto kWine = THostSystem::kWine, kWindows = THostSystem::kWindows;
+  constexpr auto kInstaller = TFileActor::Installer, kUser = TFileActor::DesktopUser;
+  const wchar_t *const kNoShell = L"Unable to install into \"D:\\Games\\NHL 09\": users other than";
+  const wchar_t *const kFolderClosed = L"Unable to install \"D:\\Games\\NHL 09\": users other than";
+  const wchar_t *const kDbClosed = L"Unable to install \"D:\\Games\\NHL 09\\db\\db.viv\": users other than";
+  const TRightsCase cases[] = {
+      {"Wine, shell, trusted", kWine, true, kTrusted, nullptr, kInstaller, kInstaller, L"elevated",
+       L"as the desktop user"},
+      {"Wine, shell, open", kWine, true, kOpen, nullptr, kInstaller, kInstaller, L"elevated",
+       L"as the desktop user"},
+      {"Wine, shell, closed folder", kWine, true, kClosedFolder, nullptr, kInstaller, kInstaller, L"elevated",
+       L"as the desktop user"},
+      {"Wine, no shell, trusted", kWine, false, kTrusted, nullptr, kInstaller, kInstaller, L"elevated",
+       L"as the installer"},
+      {"Wine, no shell, open", kWine, false, kOpen, nullptr, kInstaller, kInstaller, L"elevated",
+       L"as the installer"},
+      {"Wine, no shell, undeletable db.viv", kWine, false, kUndeletableDb, nullptr, kInstaller, kInstaller,
+       L"elevated", L"as the installer"},
+      {"Windows, shell, trusted", kWindows, true, kTrusted, nullptr, kInstaller, kUser, L"elevated",
+       L"as the desktop user"},
+      {"Windows, shell, open", kWindows, true, kOpen, nullptr, kUser, kUser, L"as the desktop user",
+       L"as the desktop user"},
+      {"Windows, shell, closed folder", kWindows, true, kClosedFolder, kFolderClosed},
+      {"Windows, shell, undeletable db.viv", kWindows, true, kUndeletableDb, kDbClosed},
+      {"Windows, no shell, trusted", kWindows, false, kTrusted, nullptr, kInstaller, kUser, L"elevated",
+       nullptr},
+      {"Windows, no shell, open", kWindows, false, kOpen, kNoShell},
+      {"Windows, no shell, closed folder", kWindows, false, kClosedFolder, kNoShell},
+      {"Windows, no shell, undeletable db.viv", kWindows, false, kUndeletableDb, kNoShell},
+  };
+  for (const TRightsCase &c : cases) {
+    TFakeSystem fresh = system;
+    fresh.desktopShell = c.shell;
+    Describe(c.tree, fresh);
+    TFakeWindows quiet;
+    std::wstring failure;
+    try {
+      RunOn(fresh, quiet, c.host);
+    } catch (const EFailure &e) {
+      failure = e.Message();
+    }
+    EXPECT_EQ(std::count(fresh.calls.begin(), fresh.calls.end(), L"check who can change " + kGame),
+              c.host == kWindows)
+        << c.row << ": the tree's trust asked under Wine, or not on Windows";
+    if (c.report) {
+      EXPECT_TRUE(failure.starts_with(c.report)) << c.row << ": " << testing::PrintToString(failure);
+      EXPECT_TRUE(failure.ends_with(L"then start the installer again. Nothing was installed."))
+          << c.row << ": no way out for the player";
+      EXPECT_EQ(Writes(fresh), std::vector<std::wstring>{}) << c.row << ": written before the report";
+      EXPECT_THAT(quiet.messages, IsEmpty()) << c.row;
+      continue;
+    }
+    EXPECT_EQ(failure, L"") << c.row;
+    const std::wstring documents = c.documentsFiles == kInstaller ? fresh.installerDocuments : kDocs;
+    EXPECT_EQ(fresh.placed, Destinations(documents)) << c.row;
+    for (const std::wstring &path : fresh.placed)
+      EXPECT_EQ(fresh.actors.at(path), path.starts_with(kGame) ? c.gameFiles : c.documentsFiles)
+          << c.row << ": " << testing::PrintToString(path);
+    EXPECT_THAT(fresh.calls, testing::Contains(L"start " + kGame + L"\\BHimport23.bat " + c.start + L" in " +
+                                               kGame + L" from " + kGame + L" on a worker"))
+        << c.row;
+    if (c.page) {
+      EXPECT_EQ(fresh.calls.back(), L"open url " + kUrl + L" " + c.page) << c.row;
+      EXPECT_EQ(quiet.messages.size(), 1u) << c.row;
+    } else {
+      EXPECT_FALSE(fresh.calls.back().starts_with(L"open url")) << c.row << ": the page opened elevated";
+      ASSERT_EQ(quiet.messages.size(), 2u) << c.row;
+      EXPECT_NE(quiet.messages[1].text.find(L"\r\n" + kUrl + L"\r\n"), std::wstring::npos)
+          << c.row << ": no address to copy";
+    }
   }
 }
 
@@ -228,7 +342,7 @@ TEST_F(InstallRunTest, DocumentsFilesAreWrittenAsTheDesktopUserOrNothingIsWritte
     TFakeWindows quiet;
     std::wstring failure;
     try {
-      RunInstall({cestaEdit, filesList, startEdit, &owner}, fresh, quiet, kUrl);
+      RunOn(fresh, quiet);
     } catch (const EFailure &e) {
       failure = e.Message();
     }
@@ -264,7 +378,7 @@ TEST_F(InstallRunTest, AMissingOrEmptyFolderIsReportedAndNothingIsWritten) {
   for (const std::wstring folder : {L"D:\\Nowhere", L""}) {
     TFakeSystem fresh = system;
     cestaEdit.SetText(folder);
-    RunInstall({cestaEdit, filesList, startEdit, &owner}, fresh, windows, kUrl);
+    RunOn(fresh, windows);
     EXPECT_THAT(fresh.calls, IsEmpty()) << folder;
   }
   EXPECT_THAT(windows.messages, ElementsAre(TMessage{L"Warging", L"Directory D:\\Nowhere not exist!"},
@@ -308,7 +422,7 @@ TEST_F(InstallRunTest, TheFirstFailureEndsTheRunAndKeepsWhatWasWritten) {
     c.breakIt(broken);
     TFakeWindows quiet;
     try {
-      RunInstall({cestaEdit, filesList, startEdit, &owner}, broken, quiet, kUrl);
+      RunOn(broken, quiet);
       ADD_FAILURE() << c.what << ": no failure";
     } catch (const EFailure &failure) {
       EXPECT_EQ(failure.Message(), c.message) << c.what;
@@ -364,7 +478,7 @@ TEST_F(InstallRunTest, AFailureAtAnyStepOfFileKLeavesExactlyTheFilesBeforeItInPl
       TFakeWindows quiet;
       const std::string where = std::string(c.name) + " of file " + std::to_string(k + 1);
       try {
-        RunInstall({cestaEdit, filesList, startEdit, &owner}, broken, quiet, kUrl);
+        RunOn(broken, quiet);
         ADD_FAILURE() << where << ": no failure";
       } catch (const EFailure &failure) {
         EXPECT_EQ(failure.Message(), message) << where;
@@ -378,7 +492,8 @@ TEST_F(InstallRunTest, AFailureAtAnyStepOfFileKLeavesExactlyTheFilesBeforeItInPl
       EXPECT_EQ(std::count_if(broken.calls.begin(), broken.calls.end(),
                               [](const std::wstring &call) {
                                 return !call.starts_with(L"write ") && call != L"documents" &&
-                                       !call.starts_with(L"check who can change");
+                                       !call.starts_with(L"check who can change") &&
+                                       call != L"desktop shell?" && !call.starts_with(L"access ");
                               }),
                 0)
           << where << ": the run went on after the failure";
@@ -396,7 +511,7 @@ TEST_F(InstallRunTest, AFileWhoseBytesAreNotTheRecordedOnesReplacesNoFileAtAll) 
     TFakeWindows quiet;
     const std::string where = "damaged file " + std::to_string(k + 1);
     try {
-      RunInstall({cestaEdit, filesList, startEdit, &owner}, broken, quiet, kUrl);
+      RunOn(broken, quiet);
       ADD_FAILURE() << where << ": no failure";
     } catch (const EFailure &failure) {
       EXPECT_EQ(failure.Message(), L"The installer is damaged: its copy of \"" + std::wstring(names[i]) +
@@ -429,7 +544,7 @@ TEST_F(InstallRunTest, EveryPlacedFileWasCheckedAndADamagedFileBeforeAnotherFail
   broken.damaged.insert(L"BHIMPORT23");
   broken.failCreate.insert(destinations[5]);
   TFakeWindows quiet;
-  EXPECT_THROW(RunInstall({cestaEdit, filesList, startEdit, &owner}, broken, quiet, kUrl), EFailure);
+  EXPECT_THROW(RunOn(broken, quiet), EFailure);
   EXPECT_THAT(broken.placed, IsEmpty());
   EXPECT_EQ(broken.openFiles, 0);
 }
@@ -460,9 +575,10 @@ TEST_F(InstallRunTest, TheFormIsToldOnceTheLastFileIsInPlaceBeforeTheLaunchAndTh
                 callsWhenTold = system.calls.size();
                 EXPECT_THAT(windows.messages, IsEmpty()) << "told after the thank-you box";
               }},
-             system, windows, kUrl);
+             system, windows, kUrl, THostSystem::kWindows);
   EXPECT_THAT(placedWhenTold, ElementsAre(8u));
-  EXPECT_EQ(callsWhenTold, 10u) << "told after the launch began";
+  EXPECT_EQ(system.calls.at(callsWhenTold), L"cd " + kGame)
+      << "not told between the last file and the launch";
 }
 
 TEST_F(InstallRunTest, AFolderThatVanishesDuringTheRunStopsBeforeTheLaunch) {

@@ -315,7 +315,7 @@ class MainWindowAccessibilityTest : public testing::Test {
 protected:
   MainWindowAccessibilityTest() {
     SetCursorPos(0, 0);
-    form = std::make_unique<TForm1>(system, windows);
+    form = std::make_unique<TForm1>(system, windows, THostSystem::kWindows);
     form->Show(SW_SHOWNORMAL);
     SetForegroundWindow(form->Handle());
   }

@@ -23,7 +23,7 @@ namespace {
 class MainWindowDensity : public testing::Test {
 protected:
   MainWindowDensity() {
-    form = std::make_unique<TForm1>(system, windows);
+    form = std::make_unique<TForm1>(system, windows, THostSystem::kWindows);
     form->Show(SW_SHOWNORMAL);
   }
   void TearDown() override {

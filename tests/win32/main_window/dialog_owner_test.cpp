@@ -75,7 +75,7 @@ protected:
       system.payloads[ResourceNameFor(std::wstring(fileName))] = BytesOf("bytes");
     SetApplicationTitle(L"Failure report title");
     seenBoxes.clear();
-    form = std::make_unique<TForm1>(system, windows);
+    form = std::make_unique<TForm1>(system, windows, THostSystem::kWindows);
     form->Show(SW_SHOWNORMAL);
     watchedMainWindow = form->Handle();
     // Another program's window, which the user turns to while the run writes.

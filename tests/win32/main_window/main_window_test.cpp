@@ -41,7 +41,7 @@ protected:
   }
 
   HWND MakeForm() {
-    form = std::make_unique<TForm1>(system, windows);
+    form = std::make_unique<TForm1>(system, windows, THostSystem::kWindows);
     form->Show(SW_SHOWNORMAL);
     SetForegroundWindow(form->Handle());
     return form->Handle();

@@ -17,7 +17,7 @@ namespace {
 TEST(MainWindowTeardown, ResourcesAreAliveWhenTheWindowIsDestroyed) {
   TFakeSystem system;
   TFakeWindows windows;
-  auto form = std::make_unique<TForm1>(system, windows);
+  auto form = std::make_unique<TForm1>(system, windows, THostSystem::kWindows);
   const HWND window = form->Handle();
   bool destroyed = false;
   {

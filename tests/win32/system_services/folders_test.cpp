@@ -24,11 +24,13 @@ protected:
 // RestrictedCopyOfTheOwnTokenIsTheUsersWithoutAdministrators).
 TEST_F(TFoldersTest, DocumentsFolderExistsAndEndsWithOneSeparator) {
   const TShellOnDesktop shell;
-  const std::wstring documents = system_.DocumentsFolder();
-  ASSERT_GE(documents.size(), 4u) << testing::PrintToString(documents);
-  EXPECT_EQ(documents.back(), L'\\');
-  EXPECT_NE(documents[documents.size() - 2], L'\\');
-  EXPECT_TRUE(system_.DirectoryExists(documents));
+  for (const TFileActor whose : {TFileActor::DesktopUser, TFileActor::Installer}) {
+    const std::wstring documents = system_.DocumentsFolder(whose);
+    ASSERT_GE(documents.size(), 4u) << testing::PrintToString(documents);
+    EXPECT_EQ(documents.back(), L'\\');
+    EXPECT_NE(documents[documents.size() - 2], L'\\');
+    EXPECT_TRUE(system_.DirectoryExists(documents));
+  }
 }
 
 // The Documents of the user at the desktop, as the token of the shell window's owner gives them.
@@ -47,7 +49,14 @@ std::wstring ShellUsersDocuments() {
 // comes through the shell's token, not that it differs from the program's own.
 TEST_F(TFoldersTest, DocumentsAreTheShellUsersOnes) {
   const TShellOnDesktop shell;
-  EXPECT_EQ(system_.DocumentsFolder(), ShellUsersDocuments());
+  EXPECT_EQ(system_.DocumentsFolder(TFileActor::DesktopUser), ShellUsersDocuments());
+}
+
+// Under Wine this program's own Documents stand for the player's: no shell window is asked for.
+TEST_F(TFoldersTest, TheInstallersOwnDocumentsNeedNoShell) {
+  wchar_t folder[MAX_PATH] = L"";
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, folder), S_OK);
+  EXPECT_EQ(system_.DocumentsFolder(TFileActor::Installer), std::wstring(folder) + L"\\");
 }
 
 TEST_F(TFoldersTest, DirectoryExistsOnlyForDirectories) {

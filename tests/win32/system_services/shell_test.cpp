@@ -111,7 +111,10 @@ TEST_F(TShellTest, WithoutADesktopShellTheScriptIsReportedAndNotStarted) {
   EXPECT_EQ(FailureMessageOf([&] {
               StartAsDesktopShell(folder_.Path(), script, [] { return TComPtr<IShellDispatch2>(); });
             }),
-            L"Unable to start \"" + script + L"\": there is no desktop shell to start it as the user");
+            L"Unable to start \"" + script +
+                L"\": there is no desktop shell to start it as the user. The files are in place: please "
+                L"double-click BHimport23.bat in the folder \"" +
+                folder_.Path() + L"\" to finish the install.");
   EXPECT_FALSE(WaitForFile(folder_ / L"ran.txt", 2000));
 }
 
@@ -169,14 +172,22 @@ TEST_P(TOpenUrlTest, HandsTheAddressToItsHandlerOnce) {
   EXPECT_FALSE(OpenedAgain()) << "the page opened twice";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, TOpenUrlTest,
-    testing::Values(TUrlCase{"AsTheProgramDoes",
-                             [](const std::wstring &url) { TWin32SystemServices().OpenUrl(url); }},
-                    // No desktop shell to ask: the program opens the page itself.
-                    TUrlCase{"WithoutDesktopShell",
-                             [](const std::wstring &url) {
-                               OpenAsDesktopShell(url, [] { return TComPtr<IShellDispatch2>(); });
-                             }}),
-    [](const auto &info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Paths, TOpenUrlTest,
+                         testing::Values(TUrlCase{"AsTheDesktopUser",
+                                                  [](const std::wstring &url) {
+                                                    EXPECT_TRUE(
+                                                        TWin32SystemServices().OpenUrlAsDesktopUser(url));
+                                                  }},
+                                         TUrlCase{"AsTheInstaller",
+                                                  [](const std::wstring &url) {
+                                                    TWin32SystemServices().OpenUrlAsInstaller(url);
+                                                  }}),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+// Without a desktop shell the page is not opened at all: never by this elevated program in its place.
+TEST_F(TUrlHandlerTest, WithoutADesktopShellThePageIsNotOpened) {
+  EXPECT_FALSE(
+      OpenAsDesktopShell(L"izsystest://example.org/ZarnikAddons", [] { return TComPtr<IShellDispatch2>(); }));
+  EXPECT_FALSE(WaitForFile(received_, kSecondStartMs)) << "opened by this program";
+}
 } // namespace
