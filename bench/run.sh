@@ -249,21 +249,6 @@ wine_reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\nhl2009.e
   /d "$GAME_FOLDER\\nhl2009.exe" /f
 wine_reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d /bin/true /f
 
-# Wine keeps no shell window, and the installer writes Documents\NHL09 only as the user whose shell
-# window it is: a driver in serve mode stands in for the shell while the benchmark runs (its input
-# ends with this script).
-rm -f "$work/shell.in"
-mkfifo "$work/shell.in"
-"$W" "$driver" serve <"$work/shell.in" >"$work/shell.out" 2>&1 &
-exec 9>"$work/shell.in"
-echo foreground >&9
-i=0
-until grep -q "$(printf '\036')" "$work/shell.out" 2>/dev/null; do
-  [ "$i" -lt 300 ] || broken "no driver standing in for the shell"
-  sleep 0.1
-  i=$((i + 1))
-done
-
 measured=0
 # start_up NAME EXE CAPTION RUNS: the probe's start lines into results/NAME.start.
 start_up() {

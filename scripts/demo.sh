@@ -72,23 +72,8 @@ done
 reg 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\nhl2009.exe' /ve /t REG_SZ \
   /d 'C:\Games\NHL 09\nhl2009.exe'
 
-# Wine keeps no shell window, and the installer writes Documents\NHL09 as the user whose shell
-# window it is: a driver that serves no requests stands in for the shell while the demo runs (its
-# input ends when the demo's shell does).
-stand_in_for_the_shell() {
-  mkfifo "$WINEPREFIX/shell.in"
-  "$W" "$driver" serve <"$WINEPREFIX/shell.in" >"$WINEPREFIX/shell.out" 2>&1 &
-  exec 9>"$WINEPREFIX/shell.in"
-  echo foreground >&9
-  i=0
-  until grep -q "$(printf '\036')" "$WINEPREFIX/shell.out" 2>/dev/null || [ "$i" -ge 300 ]; do
-    sleep 0.1
-    i=$((i + 1))
-  done
-}
-
+# The prefix is plain, as a player's Wine is: nothing stands in for the desktop's shell window.
 if [ -n "$interactive" ]; then
-  stand_in_for_the_shell
   echo "Starting $app; the demo game folder is C:\\Games\\NHL 09 (in $game_dir)."
   "$W" "$app" </dev/null || true
   exit 0
@@ -132,7 +117,6 @@ consoles() { drv windows | awk -F '\t' '$2 ~ /Console/ && $3 == "visible" { prin
 # The state of the files the install writes, to see when the import script has stopped writing.
 files_state() { find "$game_dir" "$WINEPREFIX"/drive_c/users/*/Documents/NHL09 -printf '%p %s %T@\n' 2>/dev/null | md5sum; }
 
-stand_in_for_the_shell
 timeout 300 "$W" "$app" </dev/null >/dev/null 2>&1 &
 app_pid=$!
 main=$(drv wait-window TForm1 '*' 30000) || {

@@ -1,6 +1,7 @@
 #!/bin/bash
-# A user with the game registered presses OK: the eight package files arrive byte for byte, the
-# import script runs in the game folder, the "Thank you" box comes, then the add-ons web page.
+# A player with the game registered presses OK: the eight package files arrive byte for byte, the
+# import script runs in the game folder, the "Thank you" box comes, then the add-ons web page. The
+# prefix is plain, as a player's Wine is: nothing stands in for the desktop's shell window.
 . "$(dirname "$0")/lib/e2e.sh"
 e2e_begin happy-path
 make_game_folder with-db
@@ -27,21 +28,7 @@ wait_for_file "$URL_LOG" 20 || fail "no web page opened"
 check_eq "web page" "https://$E2E_WEB_HOST/ZarnikAddons" "$(cat "$URL_LOG" 2>/dev/null)"
 check_eq "main window after the install" true "$(drv is-visible "$MAIN")"
 
-# The import script runs in its own console and waits for a key at its end.
-console=$(drv wait-window '*Console*' '*BHimport23.bat*' "$WAIT_MS" | tr -d '\r\n') ||
-  die "the import script's console did not appear"
-tools_log=$GAME_DIR/standin-tools.log
-last_call=$(printf 'IMPBIG.EXE\t%s\t/r\tpreload\\gaudiofa.viv' "$GAME_FOLDER")
-i=0
-until tail -n 1 "$tools_log" 2>/dev/null | tr -d '\r' | grep -qxF "$last_call" || [ "$i" -ge 600 ]; do
-  sleep 0.1
-  i=$((i + 1))
-done
-check_eq "the script's first tool call" "$(printf 'genbhnhl.exe\t%s\tgamedata\\players.viv' "$GAME_FOLDER")" \
-  "$(head -n 1 "$tools_log" 2>/dev/null | tr -d '\r')"
-check_eq "the script's last tool call" "$last_call" "$(tail -n 1 "$tools_log" 2>/dev/null | tr -d '\r')"
-drv key "$console" . space
-drv wait-gone "$console" "$WAIT_MS" || fail "the console stayed after a key at the script's pause"
+check_import_script_ran
 
 drv click "$MAIN" "$BANNER" || die "no banner"
 info=$(drv wait-window '*' "$INFO_CAPTION" "$WAIT_MS" | tr -d '\r\n') || die "no information window"

@@ -21,15 +21,16 @@ DWORD WINAPI ShellThread(void *ready) {
 }
 } // namespace
 
-void StandInForTheShell() {
+bool StandInForTheShell() {
   if (GetShellWindow())
-    return;
+    return true;
   const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (!ready)
-    return;
+    return false;
   if (const HANDLE thread = CreateThread(nullptr, 0, ShellThread, ready, 0, nullptr)) {
     WaitForSingleObject(ready, 10000);
     CloseHandle(thread); // it runs as long as the driver does
   }
   CloseHandle(ready);
+  return GetShellWindow() != nullptr;
 }

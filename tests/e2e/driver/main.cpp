@@ -343,6 +343,13 @@ int AnswerMessageBox(const TArgs &args) {
   return kNotFound;
 }
 
+int StandInShell(const TArgs &) {
+  if (StandInForTheShell())
+    return kDone;
+  PrintError(L"driver: could not make a window of its own the shell window\n");
+  return kNotFound;
+}
+
 constexpr std::array kVerbs = {
     TVerb{L"windows", 0, 0, L"lists the top-level windows: handle, class, shown, caption", ListWindows},
     TVerb{L"wait-window", 2, 3, L"<class|*> <caption> [ms]: waits for a shown window; prints its handle",
@@ -373,6 +380,10 @@ constexpr std::array kVerbs = {
           L"<window> <control>: moves the mouse itself to the control's centre and clicks there",
           ClickWithTheMouse},
     TVerb{L"close", 1, 1, L"<window>: asks the window to close", AskToClose},
+    TVerb{L"stand-in-shell", 0, 0,
+          L"makes a window of the driver's the desktop's shell window for as long as the driver runs (use "
+          L"it in serve mode): only for tests of the Windows path, as a player's Wine has none",
+          StandInShell},
     TVerb{L"is-enabled", 1, 2, L"<window> [control]: prints true or false", IsEnabled},
     TVerb{L"is-visible", 1, 2, L"<window> [control]: prints true or false", IsVisible},
     TVerb{L"client-size", 1, 2, L"<window> [control]: prints WIDTHxHEIGHT", ClientSize},
@@ -412,7 +423,6 @@ int Run(const std::vector<std::wstring> &words) {
 
 // A test runs many verbs against one program; one driver process saves a Wine start for each.
 int Serve() {
-  StandInForTheShell();
   std::wstring line;
   while (ReadLine(line)) {
     std::vector<std::wstring> words;

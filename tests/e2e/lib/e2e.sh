@@ -248,6 +248,26 @@ check_not_installed() {
   return 0
 }
 
+# The import script runs in its own console, calls the package's tools in the game folder, and waits
+# for a key at its end.
+check_import_script_ran() {
+  local console tools_log last_call i
+  console=$(drv wait-window '*Console*' '*BHimport23.bat*' "$WAIT_MS" | tr -d '\r\n') ||
+    die "the import script's console did not appear"
+  tools_log=$GAME_DIR/standin-tools.log
+  last_call=$(printf 'IMPBIG.EXE\t%s\t/r\tpreload\\gaudiofa.viv' "$GAME_FOLDER")
+  i=0
+  until tail -n 1 "$tools_log" 2>/dev/null | tr -d '\r' | grep -qxF "$last_call" || [ "$i" -ge 600 ]; do
+    sleep 0.1
+    i=$((i + 1))
+  done
+  check_eq "the script's first tool call" "$(printf 'genbhnhl.exe\t%s\tgamedata\\players.viv' "$GAME_FOLDER")" \
+    "$(head -n 1 "$tools_log" 2>/dev/null | tr -d '\r')"
+  check_eq "the script's last tool call" "$last_call" "$(tail -n 1 "$tools_log" 2>/dev/null | tr -d '\r')"
+  drv key "$console" . space
+  drv wait-gone "$console" "$WAIT_MS" || fail "the console stayed after a key at the script's pause"
+}
+
 # screenshot NAME WINDOW: the window's area of the screen, into E2E_SHOTS/NAME.png.
 screenshot() {
   rect=$(drv rect "$2" | tr -d '\r') || return 0
