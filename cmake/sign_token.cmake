@@ -69,7 +69,7 @@ endfunction()
 # configure naming SETTING.
 function(sign_objects module slot kind uri what setting found_var)
   execute_process(COMMAND ${SIGN_PKCS11_TOOL} --module ${module} --slot ${slot} --list-objects
-    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    OUTPUT_VARIABLE output ERROR_QUIET)
   sign_uri_attributes("${uri}" wanted)
   sign_tool_lines("${output}" lines)
   set(labels "")
@@ -125,7 +125,7 @@ function(sign_check_token module key_uri cert cert_out)
   endif()
   set(list_tokens "pkcs11-tool --module ${module} --list-token-slots")
   execute_process(COMMAND ${SIGN_PKCS11_TOOL} --module ${module} --list-token-slots
-    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(errors MATCHES "sc_dlopen failed: ([^\n]*)")
     message(FATAL_ERROR "Signing: SIGN_PKCS11_MODULE ${module} is not a PKCS#11 module that loads: "
       "${CMAKE_MATCH_1}. Give the token's or HSM's PKCS#11 library for Linux (a .so file)")
