@@ -46,7 +46,7 @@ function(sign_failure_line output arguments line_var refused_var)
   elseif(module AND output MATCHES "The private key was not found at")
     string(CONCAT line "Signing: the token holds no private key SIGN_KEY ${key}; list its keys (this logs in, so type "
       "the PIN with care) with ${list_objects} --login")
-  elseif(output MATCHES "Mac verify error|bad decrypt")
+  elseif(output MATCHES "Wrong password\\?")
     set(what "SIGN_KEY ${key}")
     if(pkcs12)
       set(what "SIGN_PKCS12 ${pkcs12}")
