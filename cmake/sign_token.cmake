@@ -182,7 +182,7 @@ function(sign_check_token module key_uri cert cert_out)
   sign_objects(${module} ${found_slot} "Private Key" "${key_uri}" "private key" SIGN_KEY key_found)
   if(key_found STREQUAL "")
     message(STATUS "Signing: the token \"${found_label}\" shows its keys only after a login, which the "
-      "configure leaves to the build; its certificate and the token are checked")
+      "configure does not do: the build looks for SIGN_KEY's key")
   endif()
   if(cert MATCHES "^pkcs11:")
     sign_objects(${module} ${found_slot} "Certificate" "${cert}" "certificate" SIGN_CERT cert_found)
