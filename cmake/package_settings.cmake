@@ -4,12 +4,15 @@
 #
 # Sets, for the rest of the build:
 #   PACKAGE_CAPTION, PACKAGE_VERSION (a.b.c.d), PACKAGE_WEB_HOST, PACKAGE_WEB_PAGE_URL,
-#   PACKAGE_NOTES_FILE, PACKAGE_FILE_<script name> (the script the payload embeds),
+#   PACKAGE_NOTES_FILE, PACKAGE_SIGNATURE_NAME and PACKAGE_SIGNATURE_URL (the program's name and URL
+#   in the signature, shown by the administrator prompt and the signature's details),
+#   PACKAGE_FILE_<script name> (the script the payload embeds),
 #   PACKAGE_SETTINGS_INCLUDE_DIR (holds the generated package_settings.h, which the interface library
 #   package_settings brings to C++ and resource scripts alike) and
 #   RELEASE_SETTINGS_TEXT (the payload summary's account of the settings and where each came from).
 # A bad setting or script stops the configure with the file and the line.
 
+include(${CMAKE_CURRENT_LIST_DIR}/package_files.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/package_scripts.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/write_if_changed.cmake)
 
@@ -20,9 +23,13 @@ set(PACKAGE_CAPTION "ZARNIK ROSTER 2023-2024  - 0.9.8b (22.05.2024)")
 set(PACKAGE_VERSION 1.0.0.73)
 set(PACKAGE_WEB_HOST example.org)
 set(PACKAGE_NOTES_FILE ${PROJECT_SOURCE_DIR}/info/oaddonech.rtf)
+set(PACKAGE_SIGNATURE_NAME ${PROJECT_NAME})
+# Empty: the add-ons page, once its host is known.
+set(PACKAGE_SIGNATURE_URL "")
 # The page's path is the package's own; only its host changes between releases.
 set(package_web_page_path /ZarnikAddons)
-foreach(key caption version web_host notes)
+set(package_keys caption version web_host notes signature_name signature_url)
+foreach(key IN LISTS package_keys)
   set(package_source_${key} default)
 endforeach()
 
@@ -38,18 +45,25 @@ string(APPEND package_control_chars "${char}")
 # package_setting(KEY VALUE WHERE): checks one line's setting and takes it. WHERE is "file:line".
 function(package_setting key value where)
   if(NOT DEFINED package_source_${key})
-    message(FATAL_ERROR "${where}: unknown key \"${key}\"; the keys are caption, version, web_host and notes")
+    list(JOIN package_keys ", " keys)
+    message(FATAL_ERROR "${where}: unknown key \"${key}\"; the keys are ${keys}")
   endif()
   if(NOT package_source_${key} STREQUAL "default")
     message(FATAL_ERROR "${where}: ${key} is set twice (first at ${package_source_${key}})")
   endif()
-  if(key STREQUAL "caption")
+  if(key STREQUAL "caption" OR key STREQUAL "signature_name")
     if(value STREQUAL "")
-      message(FATAL_ERROR "${where}: the caption is empty")
+      message(FATAL_ERROR "${where}: the ${key} is empty")
     elseif(value MATCHES "[${package_control_chars}]")
-      message(FATAL_ERROR "${where}: the caption holds a control character")
+      message(FATAL_ERROR "${where}: the ${key} holds a control character")
     endif()
-    set(PACKAGE_CAPTION "${value}" PARENT_SCOPE)
+    string(TOUPPER "PACKAGE_${key}" variable)
+    set(${variable} "${value}" PARENT_SCOPE)
+  elseif(key STREQUAL "signature_url")
+    if(NOT value MATCHES "^https?://[^ \t\"]+$")
+      message(FATAL_ERROR "${where}: signature_url \"${value}\" is not an http:// or https:// URL")
+    endif()
+    set(PACKAGE_SIGNATURE_URL "${value}" PARENT_SCOPE)
   elseif(key STREQUAL "version")
     if(NOT value MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
       message(FATAL_ERROR "${where}: version \"${value}\" is not four numbers a.b.c.d")
@@ -128,16 +142,19 @@ function(package_read_ini ini)
     string(REGEX REPLACE "[ \t]+$" "" value "${CMAKE_MATCH_2}")
     package_setting(${key} "${value}" "${ini}:${line_number}")
   endwhile()
-  foreach(name PACKAGE_CAPTION PACKAGE_VERSION PACKAGE_WEB_HOST PACKAGE_NOTES_FILE
-      package_source_caption package_source_version package_source_web_host package_source_notes)
+  foreach(key IN LISTS package_keys)
+    set(package_source_${key} "${package_source_${key}}" PARENT_SCOPE)
+  endforeach()
+  foreach(name PACKAGE_CAPTION PACKAGE_VERSION PACKAGE_WEB_HOST PACKAGE_NOTES_FILE PACKAGE_SIGNATURE_NAME
+      PACKAGE_SIGNATURE_URL)
     set(${name} "${${name}}" PARENT_SCOPE)
   endforeach()
 endfunction()
 
 if(PAYLOAD_DIR)
   get_filename_component(package_dir "${PAYLOAD_DIR}" ABSOLUTE)
-  set(package_ini ${package_dir}/package.ini)
-  if(EXISTS ${package_ini})
+  package_file_in(${package_dir} package.ini package_ini)
+  if(package_ini)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${package_ini})
     package_read_ini(${package_ini})
   endif()
@@ -148,6 +165,11 @@ if(ADDONS_WEB_HOST)
   set(package_source_web_host "ADDONS_WEB_HOST")
 endif()
 set(PACKAGE_WEB_PAGE_URL "https://${PACKAGE_WEB_HOST}${package_web_page_path}")
+set(package_signature_url_text "${PACKAGE_SIGNATURE_URL}")
+if(PACKAGE_SIGNATURE_URL STREQUAL "")
+  set(PACKAGE_SIGNATURE_URL "${PACKAGE_WEB_PAGE_URL}")
+  set(package_signature_url_text "the add-ons page ${PACKAGE_WEB_PAGE_URL}")
+endif()
 string(REPLACE "." "," package_version_numbers ${PACKAGE_VERSION})
 
 # The scripts: the package folder's copy of each of the project's, checked and with CRLF line ends.
@@ -156,10 +178,16 @@ file(GLOB project_scripts RELATIVE ${PROJECT_SOURCE_DIR}/payload ${PROJECT_SOURC
 foreach(script IN LISTS project_scripts)
   set(PACKAGE_FILE_${script} ${PROJECT_SOURCE_DIR}/payload/${script})
   set(script_source default)
-  if(PAYLOAD_DIR AND EXISTS ${package_dir}/${script})
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${package_dir}/${script})
-    package_script_for_cmd(${package_dir}/${script} ${PROJECT_BINARY_DIR}/package/${script}
-      PACKAGE_FILE_${script} script_source)
+  set(script_file "")
+  if(PAYLOAD_DIR)
+    package_file_in(${package_dir} ${script} script_file)
+  endif()
+  if(script_file)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script_file})
+    package_script_for_cmd(${script_file} ${PROJECT_BINARY_DIR}/package/${script} PACKAGE_FILE_${script}
+      script_source)
+    package_found_as(${script_file} ${script} found_as)
+    string(APPEND script_source "${found_as}")
   endif()
   string(APPEND package_scripts_text "  ${script} = ${PACKAGE_FILE_${script}}  [${script_source}]\n")
 endforeach()
@@ -191,7 +219,7 @@ write_if_changed(${PACKAGE_SETTINGS_INCLUDE_DIR}/package_settings.h "// Generate
 ")
 
 set(settings_from "no package.ini")
-if(package_ini AND EXISTS ${package_ini})
+if(package_ini)
   set(settings_from "${package_ini}")
 endif()
 set(RELEASE_SETTINGS_TEXT "Settings (${settings_from}):
@@ -199,4 +227,6 @@ set(RELEASE_SETTINGS_TEXT "Settings (${settings_from}):
   version = ${PACKAGE_VERSION}  [${package_source_version}]
   web_host = ${PACKAGE_WEB_HOST}  [${package_source_web_host}], the page ${PACKAGE_WEB_PAGE_URL}
   notes = ${PACKAGE_NOTES_FILE}  [${package_source_notes}]
+  signature_name = ${PACKAGE_SIGNATURE_NAME}  [${package_source_signature_name}]
+  signature_url = ${package_signature_url_text}  [${package_source_signature_url}]
 ${package_scripts_text}")

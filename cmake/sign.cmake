@@ -6,8 +6,14 @@
 #   SIGN_CERT the certificate's file or its pkcs11: URI on the token, and SIGN_PASSWORD_FILE the PIN.
 # The exe in the build folder is then the signed one. The signing time is SOURCE_DATE_EPOCH when it is
 # set at configure time, else the build's time; an RSA signature is otherwise deterministic, so a
-# rebuild with the same key and epoch gives the same bytes. SIGN_TIMESTAMP_URL adds an RFC 3161 time
-# stamp, which differs from run to run. A password or PIN is read from its file by osslsigncode only.
+# rebuild with the same key and epoch gives the same bytes. SIGN_TIMESTAMP_URL, a list of RFC 3161
+# servers tried in order, adds a time stamp, which differs from run to run. A password or PIN is read
+# from its file by osslsigncode only (and a PKCS#12 file's password by openssl, to read its
+# certificates' validity).
+#
+# Before anything is compiled, the configure checks what can be checked without the PIN: the token and
+# its certificate (cmake/sign_token.cmake), and the signing time against every certificate's validity
+# (cmake/sign_certificates.cmake).
 #
 # Appends the signing's plan to RELEASE_SETTINGS_TEXT; sign_release_exe(TARGET) adds the step, which
 # states the outcome in the payload summary (PAYLOAD_SUMMARY_FILE).
@@ -27,14 +33,31 @@ foreach(name IN ITEMS SIGN_CERT SIGN_KEY)
   endif()
   set(${name} "" CACHE ${sign_type} "${${name}_help}")
 endforeach()
-set(SIGN_TIMESTAMP_URL "" CACHE STRING "RFC 3161 time-stamp server for the signature (optional)")
+set(SIGN_TIMESTAMP_URL "" CACHE STRING
+  "RFC 3161 time-stamp servers for the signature, a list tried in order (optional)")
 
-# The cache keeps every setting of an earlier configure of the same folder.
-set(sign_cache_hint "a build folder keeps its settings: clear the other with -U<NAME> or -D<NAME>=, \
-or configure with --fresh")
+include(${CMAKE_CURRENT_LIST_DIR}/sign_token.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sign_certificates.cmake)
+
+# sign_clear_options(NAMES OUT): "-U<NAME>" for each of NAMES that is set, the options that clear
+# them from the cache, which keeps every setting of an earlier configure of the same folder.
+function(sign_clear_options names out)
+  set(options "")
+  foreach(name IN LISTS names)
+    if(NOT "${${name}}" STREQUAL "")
+      list(APPEND options -U${name})
+    endif()
+  endforeach()
+  list(JOIN options " " options)
+  set(${out} "${options}" PARENT_SCOPE)
+endfunction()
+
 if(SIGN_PKCS12 AND (SIGN_CERT OR SIGN_KEY OR SIGN_PKCS11_MODULE))
+  sign_clear_options("SIGN_CERT;SIGN_KEY;SIGN_PKCS11_MODULE" clear_others)
   message(FATAL_ERROR "Signing: set SIGN_PKCS12, or SIGN_CERT and SIGN_KEY (with SIGN_PKCS11_MODULE for "
-    "a token or HSM), not both; ${sign_cache_hint}")
+    "a token or HSM), not both. The build folder keeps the settings of earlier configures: to sign with "
+    "SIGN_PKCS12, configure again with ${clear_others}; to sign with the others, with -USIGN_PKCS12 (or "
+    "start the folder afresh with --fresh)")
 endif()
 if((SIGN_CERT OR SIGN_KEY OR SIGN_PKCS11_MODULE) AND NOT (SIGN_CERT AND SIGN_KEY))
   message(FATAL_ERROR "Signing: SIGN_CERT and SIGN_KEY go together (also with SIGN_PKCS11_MODULE)")
@@ -53,8 +76,16 @@ foreach(name IN ITEMS SIGN_CERT SIGN_KEY)
   endif()
 endforeach()
 if(SIGN_PKCS11_MODULE AND NOT SIGN_KEY MATCHES "^pkcs11:")
+  sign_clear_options("SIGN_PKCS11_MODULE;SIGN_PASSWORD_FILE" clear_token)
+  set(pin_note "")
+  if(SIGN_PASSWORD_FILE)
+    string(CONCAT pin_note " (SIGN_PASSWORD_FILE is the token's PIN file; give one again only for a key "
+      "file with a passphrase)")
+  endif()
   message(FATAL_ERROR "Signing: with SIGN_PKCS11_MODULE, SIGN_KEY is the key's pkcs11: URI "
-    "(for example pkcs11:token=...;object=...;type=private), not \"${SIGN_KEY}\"")
+    "(for example pkcs11:token=...;object=...;type=private), not \"${SIGN_KEY}\". To sign with a key file "
+    "instead, clear the token's settings, which the build folder keeps: configure again with "
+    "${clear_token}${pin_note}")
 endif()
 
 # sign_release_exe(TARGET): signs TARGET's file in place after each link (cmake/sign_exe.cmake); a
@@ -63,9 +94,13 @@ function(sign_release_exe target)
   if(NOT sign_arguments)
     return()
   endif()
+  sign_escaped("${PACKAGE_SIGNATURE_NAME}" name_item)
+  sign_escaped("${PACKAGE_SIGNATURE_URL}" url_item)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DOSSLSIGNCODE=${OSSLSIGNCODE}
-      "-DSIGN_ARGUMENTS=-h;sha256;-n;${PROJECT_NAME};-i;${PACKAGE_WEB_PAGE_URL};${sign_arguments}"
+      "-DSIGN_ARGUMENTS=-h;sha256;-n;${name_item};-i;${url_item};${sign_arguments}"
+      "-DTIMESTAMP_URLS=${SIGN_TIMESTAMP_URL}" -DPIN_FILE=${sign_pin_file}
+      -DREFUSED_PIN_RECORD=${PROJECT_BINARY_DIR}/package/refused-pin.sha256
       -DEXE=$<TARGET_FILE:${target}> -DSUMMARY_FILE=${PAYLOAD_SUMMARY_FILE} -DSIGNED_FILE=${sign_signed_file}
       -P ${PROJECT_SOURCE_DIR}/cmake/sign_exe.cmake
     VERBATIM)
@@ -116,20 +151,45 @@ elseif(SIGN_PKCS11_MODULE)
   message(FATAL_ERROR "Signing: SIGN_PKCS11_MODULE needs SIGN_PASSWORD_FILE, the file that holds "
     "the token's PIN (the PIN is taken from nowhere else)")
 endif()
-foreach(file IN LISTS sign_files)
-  if(NOT EXISTS ${file} OR IS_DIRECTORY ${file})
-    message(FATAL_ERROR "Signing: ${file} does not exist")
+foreach(name IN ITEMS SIGN_PKCS12 SIGN_CERT SIGN_KEY SIGN_PKCS11_MODULE SIGN_PASSWORD_FILE)
+  set(file "${${name}}")
+  if(NOT file STREQUAL "" AND NOT file MATCHES "^pkcs11:" AND (NOT EXISTS "${file}" OR IS_DIRECTORY "${file}"))
+    message(FATAL_ERROR "Signing: ${name} ${file} does not exist")
   endif()
 endforeach()
 find_program(OSSLSIGNCODE osslsigncode)
 if(NOT OSSLSIGNCODE)
   message(FATAL_ERROR "Signing needs osslsigncode (Debian's package; scripts/install-deps.sh installs it)")
 endif()
+find_program(SIGN_OPENSSL openssl NO_CMAKE_FIND_ROOT_PATH)
+mark_as_advanced(SIGN_OPENSSL)
+
+# A password file goes only to a key that needs one: after a token, SIGN_PASSWORD_FILE still names its
+# PIN file, which must not become a key file's password. A key that needs one and has none would make
+# osslsigncode ask for it in the middle of the build.
+if(SIGN_PKCS12 OR (SIGN_KEY AND NOT SIGN_PKCS11_MODULE))
+  if(SIGN_PKCS12)
+    set(key_setting SIGN_PKCS12)
+    set(open_key pkcs12 -in ${SIGN_PKCS12} -noout -passin pass:)
+  else()
+    set(key_setting SIGN_KEY)
+    set(open_key pkey -in ${SIGN_KEY} -noout -passin pass:)
+  endif()
+  execute_process(COMMAND ${SIGN_OPENSSL} ${open_key} RESULT_VARIABLE opened OUTPUT_QUIET ERROR_QUIET)
+  if(opened EQUAL 0 AND SIGN_PASSWORD_FILE)
+    message(FATAL_ERROR "Signing: ${key_setting} ${${key_setting}} has no passphrase, yet SIGN_PASSWORD_FILE "
+      "${SIGN_PASSWORD_FILE} is set (the build folder keeps it, also from signing with a token, where it "
+      "is the PIN's file): configure again with -USIGN_PASSWORD_FILE")
+  elseif(NOT opened EQUAL 0 AND NOT SIGN_PASSWORD_FILE)
+    message(FATAL_ERROR "Signing: ${key_setting} ${${key_setting}} has a passphrase (or is no key openssl "
+      "reads): give the file that holds it as SIGN_PASSWORD_FILE")
+  endif()
+endif()
+
+set(sign_pin_file "")
 if(SIGN_PKCS11_MODULE)
   # osslsigncode reaches the token through OpenSSL's pkcs11 engine, which it loads from OpenSSL's
   # engines folder unless named; named here, so that a missing one stops the configure.
-  find_program(SIGN_OPENSSL openssl NO_CMAKE_FIND_ROOT_PATH)
-  mark_as_advanced(SIGN_OPENSSL)
   set(engines_dir "")
   if(SIGN_OPENSSL)
     execute_process(COMMAND ${SIGN_OPENSSL} version -e OUTPUT_VARIABLE engines_dir ERROR_QUIET)
@@ -144,6 +204,8 @@ if(SIGN_PKCS11_MODULE)
       "OpenSSL's engines folder \"${engines_dir}\" (SIGN_PKCS11_ENGINE: \"${SIGN_PKCS11_ENGINE}\")")
   endif()
   list(PREPEND sign_arguments -pkcs11engine ${SIGN_PKCS11_ENGINE})
+  sign_check_token(${SIGN_PKCS11_MODULE} "${SIGN_KEY}" "${SIGN_CERT}" token_certificate)
+  set(sign_pin_file ${SIGN_PASSWORD_FILE})
 endif()
 # osslsigncode reads the password or PIN from the file: it is never on a command line or in a log.
 if(SIGN_PASSWORD_FILE)
@@ -158,12 +220,24 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
   list(APPEND sign_arguments -time ${sign_epoch})
   string(TIMESTAMP sign_date "%Y-%m-%d %H:%M:%S UTC" UTC)
   set(sign_time "signing time SOURCE_DATE_EPOCH ${sign_epoch} (${sign_date})")
+  set(sign_time_source "SOURCE_DATE_EPOCH ${sign_epoch}")
 else()
+  string(TIMESTAMP sign_epoch "%s" UTC)
   set(sign_time "signing time the build's time (SOURCE_DATE_EPOCH not set)")
+  set(sign_time_source "now, as SOURCE_DATE_EPOCH is not set")
+endif()
+if(SIGN_PKCS12)
+  sign_check_signing_time(${SIGN_PKCS12} "SIGN_PKCS12 ${SIGN_PKCS12}" ${sign_epoch} "${sign_time_source}"
+    "${SIGN_PASSWORD_FILE}")
+elseif(token_certificate)
+  sign_check_signing_time(${token_certificate} "SIGN_CERT ${SIGN_CERT}, read from the token" ${sign_epoch}
+    "${sign_time_source}")
+elseif(NOT SIGN_CERT MATCHES "^pkcs11:")
+  sign_check_signing_time(${SIGN_CERT} "SIGN_CERT ${SIGN_CERT}" ${sign_epoch} "${sign_time_source}")
 endif()
 if(SIGN_TIMESTAMP_URL)
-  list(APPEND sign_arguments -ts ${SIGN_TIMESTAMP_URL})
-  string(APPEND sign_time ", time-stamped by ${SIGN_TIMESTAMP_URL}")
+  list(JOIN SIGN_TIMESTAMP_URL ", then " servers)
+  string(APPEND sign_time ", time-stamped by ${servers}")
 else()
   string(APPEND sign_time ", no time stamp")
 endif()
