@@ -34,7 +34,7 @@ TUserToken TWin32SystemServices::DesktopUserToken() {
   const TExclusiveLock lock(desktopUserLock_);
   if (!desktopUserToken_)
     desktopUserToken_ = ::DesktopUserToken(userFolders_);
-  return desktopUserToken_;
+  return *desktopUserToken_;
 }
 
 std::wstring TWin32SystemServices::DocumentsFolder(TFileActor whose) {

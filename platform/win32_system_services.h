@@ -32,5 +32,5 @@ private:
 
   SRWLOCK desktopUserLock_ = SRWLOCK_INIT; // the files may be started on a worker
   TWin32UserFolders userFolders_;
-  TUserToken desktopUserToken_ = nullptr; // held by userFolders_
+  std::optional<TUserToken> desktopUserToken_; // held by userFolders_; kOwnToken is this program's own
 };

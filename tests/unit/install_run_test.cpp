@@ -314,7 +314,7 @@ TEST_F(InstallRunTest, DocumentsFilesAreWrittenAsTheDesktopUserOrNothingIsWritte
   const std::wstring playerDocs = L"C:\\Users\\player\\Documents\\";
   system.directories.insert(playerDocs + L"\\NHL09");
   const TShellTokenFacts users{
-      .thisSession = true, .mediumIntegrityOrAbove = true, .restricted = false, .impersonates = true};
+      .thisSession = true, .sessionsLogon = true, .mediumIntegrityOrAbove = true, .impersonates = true};
   TShellTokenFacts otherSession = users;
   otherSession.thisSession = false;
   TShellTokenFacts lowIntegrity = users;
@@ -529,6 +529,35 @@ TEST_F(InstallRunTest, AFileWhoseBytesAreNotTheRecordedOnesReplacesNoFileAtAll) 
               0)
         << where << ": the script or the page after a damaged install";
   }
+}
+
+// The installer's own file gone (a share or stick) or its path re-pointed: what was read may be
+// anything, so no file is replaced, however far the copy got.
+TEST_F(InstallRunTest, APayloadTheInstallerCannotReadReplacesNoFileAtAll) {
+  const struct {
+    const char *how;
+    std::set<std::wstring> TFakeSystem::*failing;
+    const wchar_t *reason;
+  } ways[] = {{"opened", &TFakeSystem::unopenable, L"re-pointed"},
+              {"read", &TFakeSystem::unreadable, L"drive gone"}};
+  for (const auto &way : ways)
+    for (const std::size_t k : {0u, 2u, 7u}) {
+      TFakeSystem broken = system;
+      (broken.*way.failing).insert(kResources[k]);
+      TFakeWindows quiet;
+      const std::string where = std::string(way.how) + " file " + std::to_string(k + 1);
+      try {
+        RunOn(broken, quiet);
+        ADD_FAILURE() << where << ": no failure";
+      } catch (const EFailure &failure) {
+        EXPECT_EQ(failure.Message(),
+                  L"Unable to read resource \"" + std::wstring(kResources[k]) + L"\": " + way.reason)
+            << where;
+      }
+      EXPECT_THAT(broken.placed, IsEmpty()) << where;
+      EXPECT_EQ(broken.openFiles, 0) << where << ": a temporary file left";
+      EXPECT_THAT(quiet.messages, IsEmpty()) << where;
+    }
 }
 
 TEST_F(InstallRunTest, EveryPlacedFileWasCheckedAndADamagedFileBeforeAnotherFailureWins) {
