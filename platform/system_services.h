@@ -144,6 +144,14 @@ public:
   // DocumentsFolder does when the desktop user is unknown.
   virtual TDesktopUserAccess DesktopUserAccessTo(const std::wstring &path) = 0;
 
+  // The local application data folder of the user at the desktop, ending in "\\", asked for as that
+  // user (neither created nor checked); "" when unresolved. Throws EFailure as DocumentsFolder does.
+  virtual std::wstring DesktopUserLocalAppData() = 0;
+
+  // True when a file is at path, as the user at the desktop sees it. Throws EFailure as
+  // DocumentsFolder does.
+  virtual bool FileExistsForDesktopUser(const std::wstring &path) = 0;
+
   // Starts the script (a full path) with the system's cmd, elevated as this program, in a console of
   // its own, in folder, with none of the user's settings taking part. Returns once it has started;
   // throws EFailure. May run on a worker thread.

@@ -46,19 +46,19 @@ TUserToken TWin32UserFolders::RestrictedInstallerToken() {
 }
 
 std::wstring TWin32UserFolders::DocumentsFolder(TUserToken token) {
-  return DocumentsFolderAs(static_cast<HANDLE>(token));
+  return UserFolderAs(static_cast<HANDLE>(token), CSIDL_PERSONAL);
 }
 
 // The path comes from the user's own registry, which their programs can point anywhere, a network
 // share included: it is asked for as that user, so that no administrator's login goes there, and
 // nothing is created or checked at it.
-std::wstring DocumentsFolderAs(HANDLE token, const TDocumentsResolver &resolve) {
+std::wstring UserFolderAs(HANDLE token, int folderId, const TUserFolderResolver &resolve) {
   wchar_t folder[MAX_PATH] = {};
   HRESULT result = E_FAIL;
   {
     const TThreadIdentity identity(token);
     if (identity.Error() == ERROR_SUCCESS)
-      result = resolve(token, folder);
+      result = resolve(token, folderId, folder);
   }
   if (result != S_OK || folder[0] == L'\0')
     return L"";
@@ -68,8 +68,7 @@ std::wstring DocumentsFolderAs(HANDLE token, const TDocumentsResolver &resolve) 
   return path;
 }
 
-HRESULT ResolveDocuments(HANDLE token, wchar_t (&folder)[MAX_PATH]) {
+HRESULT ResolveUserFolder(HANDLE token, int folderId, wchar_t (&folder)[MAX_PATH]) {
   // shell32 is a known DLL: the loader takes it from the system folder only.
-  return SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_DONT_VERIFY, token, SHGFP_TYPE_CURRENT,
-                          folder);
+  return SHGetFolderPathW(nullptr, folderId | CSIDL_FLAG_DONT_VERIFY, token, SHGFP_TYPE_CURRENT, folder);
 }

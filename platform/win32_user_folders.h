@@ -23,13 +23,13 @@ private:
   TUniqueKernelHandle restrictedInstallerToken_;
 };
 
-// Resolves the Documents folder of token's user (this program's own for a null token) into folder, as
-// SHGetFolderPathW does.
-using TDocumentsResolver = std::function<HRESULT(HANDLE token, wchar_t (&folder)[MAX_PATH])>;
+// Resolves a folder of token's user (this program's own for a null token), a CSIDL_ value, into
+// folder, as SHGetFolderPathW does.
+using TUserFolderResolver = std::function<HRESULT(HANDLE token, int folderId, wchar_t (&folder)[MAX_PATH])>;
 
 // The system's resolution: the path as the user's settings give it, neither created nor checked.
-HRESULT ResolveDocuments(HANDLE token, wchar_t (&folder)[MAX_PATH]);
+HRESULT ResolveUserFolder(HANDLE token, int folderId, wchar_t (&folder)[MAX_PATH]);
 
-// The Documents folder of token's user, ending in "\\", resolved while the thread acts as that user;
-// "" when unresolved or when the thread cannot take the user on.
-std::wstring DocumentsFolderAs(HANDLE token, const TDocumentsResolver &resolve = ResolveDocuments);
+// The folder (a CSIDL_ value) of token's user, ending in "\\", resolved while the thread acts as that
+// user; "" when unresolved or when the thread cannot take the user on.
+std::wstring UserFolderAs(HANDLE token, int folderId, const TUserFolderResolver &resolve = ResolveUserFolder);

@@ -123,6 +123,9 @@ public:
   // What each folder's security descriptor says, by path; a folder not here cannot be read.
   std::map<std::wstring, TFolderSecurity> folderSecurity;
   bool desktopShell = true; // the desktop's shell runs, to start the script and open the page
+  std::wstring localAppData = L"C:\\Users\\u\\AppData\\Local\\"; // the desktop user's
+  std::set<std::wstring> virtualStoreCopies;                     // files in it
+  int virtualStoreLooks = 0;
   // Folders the desktop user may not create files in, and files they may not delete or write.
   std::set<std::wstring> closedFolders, closedFiles;
 
@@ -222,6 +225,13 @@ public:
     if (closedFolders.contains(path.substr(0, path.rfind(L'\\'))))
       return TDesktopUserAccess::kFolderRefused;
     return closedFiles.contains(path) ? TDesktopUserAccess::kFileRefused : TDesktopUserAccess::kGranted;
+  }
+  std::wstring DesktopUserLocalAppData() override {
+    ++virtualStoreLooks;
+    return localAppData;
+  }
+  bool FileExistsForDesktopUser(const std::wstring &path) override {
+    return virtualStoreCopies.contains(path);
   }
   void StartScriptElevated(const std::wstring &folder, const std::wstring &script) override {
     StartScript(L"elevated", folder, script);

@@ -4,6 +4,7 @@
 #include "fakes.h"
 #include "install_run.h"
 #include "main_window_layout.h"
+#include "virtual_store.h"
 
 namespace {
 
@@ -364,6 +365,56 @@ TEST_F(InstallRunTest, DocumentsFilesAreWrittenAsTheDesktopUserOrNothingIsWritte
               2)
         << c.what;
   }
+}
+
+// The old game runs virtualized under Program Files: copies of the package's files in the player's
+// VirtualStore would hide the new ones. One box names them after the thanks; nothing is deleted.
+TEST_F(InstallRunTest, CopiesInThePlayersVirtualStoreAreNamedOnWindowsOnly) {
+  const std::wstring store = system.localAppData + L"VirtualStore\\Games\\NHL 09\\";
+  system.virtualStoreCopies = {store + L"db\\db.viv", store + L"IMPBIG.EXE", store + L"nhl2009.exe",
+                               system.localAppData +
+                                   L"VirtualStore\\Users\\u\\Documents\\\\NHL09\\exhibition.exh"};
+  for (const THostSystem host : {THostSystem::kWindows, THostSystem::kWine}) {
+    TFakeSystem fresh = system;
+    TFakeWindows boxes;
+    RunOn(fresh, boxes, host);
+    if (host == THostSystem::kWine) {
+      EXPECT_EQ(fresh.virtualStoreLooks, 0) << "looked for under Wine";
+      EXPECT_EQ(boxes.messages.size(), 1u);
+      continue;
+    }
+    ASSERT_EQ(boxes.messages.size(), 2u);
+    EXPECT_EQ(boxes.messages[0].caption, L"Thank you");
+    EXPECT_EQ(boxes.messages[1].text,
+              L"Windows keeps older copies of these add-on files for the game, and the game would use them "
+              L"instead of the new ones:\r\n\r\n" +
+                  store + L"db\\db.viv\r\n" + store +
+                  L"IMPBIG.EXE\r\n\r\nPlease delete these files (they are in your own AppData folder), then "
+                  L"start the game.");
+    EXPECT_EQ(fresh.virtualStoreCopies.size(), 4u) << "deleted";
+    EXPECT_TRUE(fresh.calls.back().starts_with(L"open url")) << "the page did not open";
+  }
+  // None there: no box.
+  system.virtualStoreCopies.clear();
+  Run();
+  EXPECT_EQ(windows.messages.size(), 1u);
+}
+
+TEST(VirtualStorePathOf, MirrorsThePathBelowItsDrive) {
+  const std::wstring local = L"C:\\Users\\u\\AppData\\Local\\";
+  const struct {
+    std::wstring path, copy;
+  } cases[] = {
+      {L"C:\\Program Files (x86)\\EA Sports\\NHL 09\\db\\db.viv",
+       local + L"VirtualStore\\Program Files (x86)\\EA Sports\\NHL 09\\db\\db.viv"},
+      {L"d:\\Games\\NHL 09\\IMPBIG.EXE", local + L"VirtualStore\\Games\\NHL 09\\IMPBIG.EXE"},
+      {L"\\\\server\\share\\NHL 09\\IMPBIG.EXE", L""},
+      {L"NHL 09\\IMPBIG.EXE", L""},
+      {L"C:\\", L""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(VirtualStorePathOf(local, c.path), c.copy) << testing::PrintToString(c.path);
+  EXPECT_EQ(VirtualStorePathOf(L"", L"C:\\Games\\x"), L"");
 }
 
 TEST_F(InstallRunTest, ASecondRunWritesTheSameBytes) {

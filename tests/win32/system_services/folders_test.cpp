@@ -76,13 +76,14 @@ TEST_F(TFoldersTest, DocumentsAreAskedForAsTheUser) {
   ASSERT_TRUE(user);
   bool asTheUser = false;
   const std::wstring named = folder_ / L"Documents";
-  const std::wstring documents = DocumentsFolderAs(user.Get(), [&](HANDLE, wchar_t(&folder)[MAX_PATH]) {
-    HANDLE token = nullptr;
-    asTheUser = OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token);
-    const TUniqueKernelHandle owned(token);
-    named.copy(folder, named.size());
-    return S_OK;
-  });
+  const std::wstring documents =
+      UserFolderAs(user.Get(), CSIDL_PERSONAL, [&](HANDLE, int, wchar_t(&folder)[MAX_PATH]) {
+        HANDLE token = nullptr;
+        asTheUser = OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token);
+        const TUniqueKernelHandle owned(token);
+        named.copy(folder, named.size());
+        return S_OK;
+      });
   EXPECT_TRUE(asTheUser);
   EXPECT_EQ(documents, named + L"\\");
   HANDLE after = nullptr;
