@@ -17,6 +17,16 @@ const TFileToInstall *FirstDamaged(std::span<const TFileToInstall> files, std::s
   return nullptr;
 }
 
+bool IsPayloadUnreadable(const std::exception_ptr &failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const EPayloadUnreadable &) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 EFailure DamagedInstaller(const TFileToInstall &file) {
   return EFailure(L"The installer is damaged: its copy of \"" + file.fileName +
                   L"\" is not the package's file. Please download the installer again.");
@@ -39,6 +49,8 @@ void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices 
         payloads.push_back(system.OpenPayload(file.resourceName));
         outputs.push_back(system.CreateOutputFile(file.destination, file.actor));
       }
+    } catch (const EPayloadUnreadable &) {
+      throw;
     } catch (...) {
       failure = std::current_exception(); // the files before it still go
     }
@@ -46,6 +58,11 @@ void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices 
       digests.push_back(CopyPayload(*payloads[digests.size()], *outputs[digests.size()], *hasher));
   };
   if (const std::exception_ptr copyFailure = RunOnWorker(system, copyAll, onInput)) {
+    // Bytes the installer could not read may be anything, in the files before it too.
+    if (IsPayloadUnreadable(copyFailure)) {
+      outputs.clear(); // and with them every temporary file
+      std::rethrow_exception(copyFailure);
+    }
     failure = copyFailure;
     outputs.resize(digests.size()); // the failed file and those after it go with their temporary files
   }

@@ -21,7 +21,8 @@ struct TFileToInstall {
 // over its destination in order. When file k fails at any step, files before k are put in place,
 // those from k on are not and leave no temporary file, and k's EFailure propagates. A file whose
 // bytes differ from what the build recorded fails before anything is replaced, so then no file is
-// put in place at all: a damaged or swapped installer changes nothing. Every step with a file runs
+// put in place at all: a damaged or swapped installer changes nothing; nor does one whose payload
+// cannot be read (EPayloadUnreadable). Every step with a file runs
 // on worker threads; onInput answers the window meanwhile.
 void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices &system,
                          const std::function<void()> &onInput);

@@ -6,6 +6,7 @@
 #include "file_installation.h"
 #include "install_rights.h"
 #include "payload_catalogue.h"
+#include "virtual_store.h"
 
 namespace {
 bool CheckGameFolder(const std::wstring &gameFolder, const TInstallForm &form, TSystemServices &system,
@@ -89,5 +90,7 @@ void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServic
   if (const std::exception_ptr failure = RunOnWorker(system, startScript, answerInput))
     std::rethrow_exception(failure);
   windows.MessageDlg(form.Handle, L"Thank you", L"Thanks for Addons install - Zarnik Addons");
+  if (host == THostSystem::kWindows) // Wine virtualizes no program
+    ReportVirtualStoreCopies(files.gameFiles, system, windows, form.Handle);
   OpenWebPage(webPageUrl, host, system, windows, form.Handle);
 }

@@ -4,7 +4,8 @@
 
 namespace {
 bool Acceptable(const TShellTokenFacts &shell) {
-  return shell.thisSession && shell.mediumIntegrityOrAbove && !shell.restricted && shell.impersonates;
+  return shell.thisSession && shell.sessionsLogon && shell.mediumIntegrityOrAbove && !shell.restricted &&
+         shell.impersonates;
 }
 
 EFailure NoDesktopUser() {
@@ -16,8 +17,13 @@ EFailure NoDesktopUser() {
 } // namespace
 
 TUserToken DesktopUserToken(TUserFolders &folders) {
-  if (const std::optional<TShellTokenFacts> shell = folders.ShellToken(); shell && Acceptable(*shell))
-    return folders.ShellUserToken();
+  if (const std::optional<TShellTokenFacts> shell = folders.ShellToken(); shell && Acceptable(*shell)) {
+    if (!shell->elevated)
+      return folders.ShellUserToken();
+    if (shell->installersUser)
+      return kOwnToken;
+    throw NoDesktopUser();
+  }
   if (folders.InstallerIsDesktopUser())
     if (const TUserToken token = folders.RestrictedInstallerToken())
       return token;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "failure.h"
 #include "window_services.h"
 
 // An open registry key; closed when destroyed.
@@ -23,12 +24,21 @@ public:
   virtual std::wstring ReadDefaultValue() = 0;
 };
 
+// The installer's own file cannot give a payload's bytes: the drive or share it runs from is gone, or
+// its path no longer leads to the file that runs. What was read so far may be anything, so nothing
+// may be replaced.
+class EPayloadUnreadable : public EFailure {
+public:
+  using EFailure::EFailure;
+};
+
 // A payload resource, read-only; released when destroyed. Read may run on any thread.
 class TPayload {
 public:
   virtual ~TPayload() = default;
   virtual std::uint64_t Size() const = 0;
-  // Fills buffer with the bytes from offset on; the range lies within Size(). Throws EFailure.
+  // Fills buffer with the bytes from offset on; the range lies within Size(). Throws
+  // EPayloadUnreadable.
   virtual void Read(std::uint64_t offset, std::span<std::byte> buffer) const = 0;
 };
 
@@ -84,15 +94,16 @@ public:
   virtual std::unique_ptr<TRegistryKey> OpenLocalMachineKey(const std::wstring &path) = 0;
 
   // The Documents folder of whose: the user at the desktop, who may not be the user this program
-  // runs as, or this program's own user; ending in "\" (created if missing), or "" when unresolved.
+  // runs as, or this program's own user; ending in "\" (neither created nor checked),
+  // or "" when unresolved.
   // Throws EFailure when the desktop user cannot be told for sure.
   virtual std::wstring DocumentsFolder(TFileActor whose) = 0;
 
   // True only for an existing directory; "" gives false.
   virtual bool DirectoryExists(const std::wstring &path) = 0;
 
-  // The raw-data resource of the given name, compared without regard to case.
-  // Throws EFailure "Resource "<name>" not found".
+  // The raw-data resource of the given name, compared without regard to case, read from the file that
+  // this process runs from. Throws EFailure "Resource "<name>" not found", or EPayloadUnreadable.
   virtual std::unique_ptr<TPayload> OpenPayload(const std::wstring &resourceName) = 0;
 
   // The SHA-256 that the build recorded for the resource, read from the running image, which no
@@ -132,6 +143,14 @@ public:
   // A missing folder or file, or a file in use, is left to the write to report. Throws EFailure as
   // DocumentsFolder does when the desktop user is unknown.
   virtual TDesktopUserAccess DesktopUserAccessTo(const std::wstring &path) = 0;
+
+  // The local application data folder of the user at the desktop, ending in "\\", asked for as that
+  // user (neither created nor checked); "" when unresolved. Throws EFailure as DocumentsFolder does.
+  virtual std::wstring DesktopUserLocalAppData() = 0;
+
+  // True when a file is at path, as the user at the desktop sees it. Throws EFailure as
+  // DocumentsFolder does.
+  virtual bool FileExistsForDesktopUser(const std::wstring &path) = 0;
 
   // Starts the script (a full path) with the system's cmd, elevated as this program, in a console of
   // its own, in folder, with none of the user's settings taking part. Returns once it has started;

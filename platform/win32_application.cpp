@@ -26,8 +26,23 @@ void RestrictDllSearchToSystemFolder() {
   SetDllDirectoryW(L""); // drops the current folder from the classic search order
 }
 
+namespace {
+// The elevated program talks COM to whichever process owns the desktop's shell: that process may
+// only identify this one, never act as it, and no object of its may bring its own marshalling code
+// in here. Set once for the process, by the first thread to enter an apartment, before any call.
+void SetComSecurityOnce() {
+  // A static's initialisation runs once, and other threads wait for it.
+  [[maybe_unused]] static const HRESULT set =
+      CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT, RPC_C_IMP_LEVEL_IDENTIFY,
+                           nullptr, EOAC_NO_CUSTOM_MARSHAL, nullptr);
+}
+} // namespace
+
 TComApartment::TComApartment()
-    : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
+  if (initialised_)
+    SetComSecurityOnce();
+}
 
 TComApartment::~TComApartment() {
   if (initialised_)

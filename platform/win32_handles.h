@@ -51,6 +51,7 @@ inline void DestroyIconHandle(HICON icon) { DestroyIcon(icon); }
 inline void RemoveHook(HHOOK hook) { UnhookWindowsHookEx(hook); }
 template <typename T> void FreeTaskMemory(T *memory) { CoTaskMemFree(memory); }
 template <typename T> void FreeLocalMemory(T *memory) { LocalFree(memory); }
+inline void UnmapView(void *view) { UnmapViewOfFile(view); }
 } // namespace handle_detail
 
 using TUniqueKey = TUniqueHandle<HKEY, handle_detail::CloseKey>;
@@ -67,6 +68,8 @@ using TUniqueHook = TUniqueHandle<HHOOK, handle_detail::RemoveHook>;
 template <typename T> using TUniqueTaskMemory = TUniqueHandle<T *, handle_detail::FreeTaskMemory<T>>;
 // Memory that the security functions hand over (a descriptor, a SID string).
 template <typename T> using TUniqueLocalMemory = TUniqueHandle<T *, handle_detail::FreeLocalMemory<T>>;
+// A view of a file mapping.
+using TUniqueView = TUniqueHandle<void *, handle_detail::UnmapView>;
 
 // Releases a COM interface pointer.
 template <typename TInterface> class TComPtr {

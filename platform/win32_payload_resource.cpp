@@ -15,8 +15,25 @@ namespace {
 // ReadFile counts in DWORDs.
 constexpr std::size_t kMaxRead = std::size_t{1} << 30;
 
-[[noreturn]] void FailRead(const std::wstring &name, DWORD error) {
-  throw EFailure(L"Unable to read resource \"" + name + L"\": " + SystemErrorText(error));
+[[noreturn]] void FailRead(const std::wstring &name, std::wstring why) {
+  if (why.ends_with(L'.'))
+    why.pop_back(); // the system's texts end with one
+  throw EPayloadUnreadable(L"Unable to read resource \"" + name + L"\": " + why +
+                           L". Nothing was replaced. Please copy the installer to this computer and start it "
+                           L"again.");
+}
+
+[[noreturn]] void FailRead(const std::wstring &name, DWORD error) { FailRead(name, SystemErrorText(error)); }
+
+// True when file is the one the image was mapped from. The path is the user's to re-point (a renamed
+// folder, an object-manager link), the running image is not.
+bool IsFileOfImage(HANDLE file, HMODULE image) {
+  using TAreMappedFilesTheSame = LONG(NTAPI *)(PVOID, PVOID);
+  const auto same = reinterpret_cast<TAreMappedFilesTheSame>(
+      reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtAreMappedFilesTheSame")));
+  const TUniqueKernelHandle mapping(CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr));
+  const TUniqueView view(mapping ? MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 1) : nullptr);
+  return same && view && same(image, view.Get()) == 0; // STATUS_SUCCESS
 }
 
 // Where the image's bytes [rva, rva + size) lie in its file: in one section's raw data, or nowhere.
@@ -98,6 +115,8 @@ std::unique_ptr<TPayload> OpenPayloadResource(const std::wstring &name) {
                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file)
     FailRead(name, GetLastError());
+  if (!IsFileOfImage(file.Get(), exe))
+    FailRead(name, L"the installer's file is no longer at the path it was started from");
   LARGE_INTEGER fileSize{};
   if (!GetFileSizeEx(file.Get(), &fileSize))
     FailRead(name, GetLastError());

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include "failure.h"
 #include "win32_application.h"
 #include "win32_desktop_shell.h"
@@ -14,6 +16,7 @@
 #include "win32_payload_resource.h"
 #include "win32_registry_key.h"
 #include "win32_sha256.h"
+#include "win32_thread_identity.h"
 #include "win32_user_access.h"
 #include "win32_user_folders.h"
 #include "win32_worker_threads.h"
@@ -34,7 +37,7 @@ TUserToken TWin32SystemServices::DesktopUserToken() {
   const TExclusiveLock lock(desktopUserLock_);
   if (!desktopUserToken_)
     desktopUserToken_ = ::DesktopUserToken(userFolders_);
-  return desktopUserToken_;
+  return *desktopUserToken_;
 }
 
 std::wstring TWin32SystemServices::DocumentsFolder(TFileActor whose) {
@@ -110,6 +113,18 @@ bool TWin32SystemServices::DesktopShellRunning() {
 
 TDesktopUserAccess TWin32SystemServices::DesktopUserAccessTo(const std::wstring &path) {
   return UserAccessTo(path, DesktopUserToken());
+}
+
+std::wstring TWin32SystemServices::DesktopUserLocalAppData() {
+  return UserFolderAs(static_cast<HANDLE>(DesktopUserToken()), CSIDL_LOCAL_APPDATA);
+}
+
+bool TWin32SystemServices::FileExistsForDesktopUser(const std::wstring &path) {
+  const HANDLE token = static_cast<HANDLE>(DesktopUserToken());
+  const TThreadIdentity identity(token);
+  if (identity.Error() != ERROR_SUCCESS)
+    return false;
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 void TWin32SystemServices::StartScriptElevated(const std::wstring &folder, const std::wstring &script) {

@@ -21,6 +21,8 @@ public:
   bool OnlyAdministratorsCanChange(const std::wstring &gameFolder) override;
   bool DesktopShellRunning() override;
   TDesktopUserAccess DesktopUserAccessTo(const std::wstring &path) override;
+  std::wstring DesktopUserLocalAppData() override;
+  bool FileExistsForDesktopUser(const std::wstring &path) override;
   void StartScriptElevated(const std::wstring &folder, const std::wstring &script) override;
   void StartScriptAsDesktopUser(const std::wstring &folder, const std::wstring &script) override;
   bool OpenUrlAsDesktopUser(const std::wstring &url) override;
@@ -32,5 +34,5 @@ private:
 
   SRWLOCK desktopUserLock_ = SRWLOCK_INIT; // the files may be started on a worker
   TWin32UserFolders userFolders_;
-  TUserToken desktopUserToken_ = nullptr; // held by userFolders_
+  std::optional<TUserToken> desktopUserToken_; // held by userFolders_; kOwnToken is this program's own
 };

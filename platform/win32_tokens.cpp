@@ -1,11 +1,13 @@
 #include "win32_tokens.h"
 
-#include <wtsapi32.h>
+#include <sddl.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "win32_system_library.h"
+#include "filtered_groups.h"
 #include "win32_thread_identity.h"
 
 namespace {
@@ -63,10 +65,21 @@ bool RestrictedAsAsked(HANDLE impersonation) {
          CheckTokenMembership(impersonation, administrators.Get(), &administrator) && !administrator;
 }
 
-TUniqueKernelHandle PlainlyOpenProcessToken(DWORD processId, DWORD &error) {
+TUniqueKernelHandle PlainlyOpenProcessToken(DWORD processId, const std::function<bool()> &stillThatProcess,
+                                            DWORD &error) {
   const TUniqueKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+  if (!process) {
+    error = GetLastError();
+    return {};
+  }
+  // The id may have been another process's by the time it was opened; while the handle is held, it
+  // can be no one else's.
+  if (!stillThatProcess()) {
+    error = ERROR_INVALID_HANDLE;
+    return {};
+  }
   HANDLE token = nullptr;
-  if (process && OpenProcessToken(process.Get(), TOKEN_QUERY | TOKEN_DUPLICATE, &token))
+  if (OpenProcessToken(process.Get(), TOKEN_QUERY | TOKEN_DUPLICATE, &token))
     return TUniqueKernelHandle(token);
   error = GetLastError();
   return {};
@@ -107,49 +120,104 @@ bool SetOwnerToUser(HANDLE token) {
   return SetTokenInformation(token, TokenOwner, &owner, sizeof owner);
 }
 
-// "DOMAIN\user" of the user signed in to this session; "" when unknown. wtsapi32 is not a known
-// DLL: it comes from the system folder only.
-std::wstring SessionUserName() {
-  const TUniqueModule wtsapi = LoadSystemLibrary(L"wtsapi32.dll");
-  const auto query = reinterpret_cast<decltype(&WTSQuerySessionInformationW)>(
-      reinterpret_cast<void *>(GetProcAddress(wtsapi.Get(), "WTSQuerySessionInformationW")));
-  const auto release = reinterpret_cast<decltype(&WTSFreeMemory)>(
-      reinterpret_cast<void *>(GetProcAddress(wtsapi.Get(), "WTSFreeMemory")));
-  if (!query || !release)
-    return L"";
-  const auto read = [&](WTS_INFO_CLASS kind) {
-    LPWSTR text = nullptr;
-    DWORD bytes = 0;
-    if (!query(WTS_CURRENT_SERVER_HANDLE, WTS_CURRENT_SESSION, kind, &text, &bytes) || !text)
-      return std::wstring();
-    std::wstring value = text;
-    release(text);
-    return value;
-  };
-  const std::wstring user = read(WTSUserName);
-  const std::wstring domain = read(WTSDomainName);
+// The SID of the token's user; empty when it cannot be read.
+std::vector<std::byte> UserSid(HANDLE token) {
+  const std::vector<std::byte> user = TokenInformation(token, TokenUser);
   if (user.empty())
-    return L"";
-  return domain.empty() ? user : domain + L"\\" + user;
+    return {};
+  const PSID sid = reinterpret_cast<const TOKEN_USER *>(user.data())->User.Sid;
+  const auto *bytes = static_cast<const std::byte *>(sid);
+  return {bytes, bytes + GetLengthSid(sid)};
 }
 
-std::vector<std::byte> SidOfAccount(const std::wstring &name) {
-  DWORD sidSize = 0;
-  DWORD domainSize = 0;
-  SID_NAME_USE use{};
-  LookupAccountNameW(nullptr, name.c_str(), nullptr, &sidSize, nullptr, &domainSize, &use);
-  std::vector<std::byte> sid(sidSize);
-  std::wstring domain(domainSize, L'\0');
-  if (sidSize == 0 ||
-      !LookupAccountNameW(nullptr, name.c_str(), sid.data(), &sidSize, domain.data(), &domainSize, &use))
+// The logon SID of the token's logon session; empty when it has none.
+std::vector<std::byte> LogonSid(HANDLE token) {
+  const std::vector<std::byte> groups = TokenInformation(token, TokenGroups);
+  if (groups.empty())
     return {};
+  const auto *list = reinterpret_cast<const TOKEN_GROUPS *>(groups.data());
+  for (DWORD i = 0; i < list->GroupCount; ++i)
+    if ((list->Groups[i].Attributes & SE_GROUP_LOGON_ID) == SE_GROUP_LOGON_ID) {
+      const auto *bytes = static_cast<const std::byte *>(list->Groups[i].Sid);
+      return {bytes, bytes + GetLengthSid(list->Groups[i].Sid)};
+    }
+  return {};
+}
+
+// The logon SID that this session's window station belongs to: the interactive logon of the user
+// signed in here, recorded by the system, which no program of theirs can change and which needs no
+// name lookup (an Azure AD or offline domain account's name may not look up). Empty when the system
+// does not tell.
+std::vector<std::byte> SessionsLogonSid() {
+  DWORD size = 0;
+  GetUserObjectInformationW(GetProcessWindowStation(), UOI_USER_SID, nullptr, 0, &size);
+  std::vector<std::byte> sid(size);
+  if (size == 0 ||
+      !GetUserObjectInformationW(GetProcessWindowStation(), UOI_USER_SID, sid.data(), size, &size) ||
+      !IsValidSid(sid.data()))
+    return {};
+  sid.resize(GetLengthSid(sid.data()));
   return sid;
+}
+
+bool SameSid(const std::vector<std::byte> &a, const std::vector<std::byte> &b) {
+  return !a.empty() && a == b;
+}
+
+std::wstring SidText(PSID sid) {
+  LPWSTR text = nullptr;
+  if (!ConvertSidToStringSidW(sid, &text))
+    return L"";
+  const TUniqueLocalMemory<wchar_t> owned(text);
+  return text;
+}
+
+// The token's groups whose attributes hold all of required, as SID strings.
+std::vector<std::wstring> GroupSids(HANDLE token, DWORD required) {
+  const std::vector<std::byte> groups = TokenInformation(token, TokenGroups);
+  std::vector<std::wstring> sids;
+  if (groups.empty())
+    return sids;
+  const auto *list = reinterpret_cast<const TOKEN_GROUPS *>(groups.data());
+  for (DWORD i = 0; i < list->GroupCount; ++i)
+    if ((list->Groups[i].Attributes & required) == required)
+      sids.push_back(SidText(list->Groups[i].Sid));
+  return sids;
+}
+
+// What the system's own filtered token holds for deny only: the linked token of this elevated one,
+// when the token is split; nothing otherwise (UAC off, the built-in Administrator).
+std::optional<std::vector<std::wstring>> SystemsFilteredDenyOnly(HANDLE own) {
+  const std::optional<TOKEN_ELEVATION_TYPE> type = TokenValue<TOKEN_ELEVATION_TYPE>(own, TokenElevationType);
+  const std::optional<TOKEN_LINKED_TOKEN> linked =
+      type == TokenElevationTypeFull ? TokenValue<TOKEN_LINKED_TOKEN>(own, TokenLinkedToken) : std::nullopt;
+  if (!linked || !linked->LinkedToken)
+    return std::nullopt;
+  const TUniqueKernelHandle filtered(linked->LinkedToken);
+  return GroupSids(filtered.Get(), SE_GROUP_USE_FOR_DENY_ONLY);
+}
+
+// The copy's new objects are the user's and SYSTEM's alone, not the elevated default's.
+bool SetDefaultDaclToUserAndSystem(HANDLE token) {
+  std::vector<std::byte> user = UserSid(token);
+  TWellKnownSid system(WinLocalSystemSid);
+  if (user.empty() || !system.made)
+    return false;
+  const DWORD size = sizeof(ACL) + 2 * (sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD)) +
+                     static_cast<DWORD>(user.size()) + GetLengthSid(system.Get());
+  std::vector<std::byte> acl(size);
+  auto *list = reinterpret_cast<ACL *>(acl.data());
+  TOKEN_DEFAULT_DACL dacl{list};
+  return InitializeAcl(list, size, ACL_REVISION) &&
+         AddAccessAllowedAce(list, ACL_REVISION, GENERIC_ALL, user.data()) &&
+         AddAccessAllowedAce(list, ACL_REVISION, GENERIC_ALL, system.Get()) &&
+         SetTokenInformation(token, TokenDefaultDacl, &dacl, sizeof dacl);
 }
 } // namespace
 
-TUniqueKernelHandle OpenProcessTokenOf(DWORD processId) {
+TUniqueKernelHandle OpenProcessTokenOf(DWORD processId, const std::function<bool()> &stillThatProcess) {
   DWORD error = ERROR_SUCCESS;
-  if (TUniqueKernelHandle token = PlainlyOpenProcessToken(processId, error);
+  if (TUniqueKernelHandle token = PlainlyOpenProcessToken(processId, stillThatProcess, error);
       token || error != ERROR_ACCESS_DENIED)
     return token;
   const TUniqueKernelHandle debugging = OwnTokenWithPrivilege(SE_DEBUG_NAME);
@@ -158,11 +226,16 @@ TUniqueKernelHandle OpenProcessTokenOf(DWORD processId) {
   const TThreadIdentity identity(debugging.Get());
   if (identity.Error() != ERROR_SUCCESS)
     return {};
-  return PlainlyOpenProcessToken(processId, error);
+  return PlainlyOpenProcessToken(processId, stillThatProcess, error);
 }
 
 TShellTokenFacts FactsOf(HANDLE token) {
   TShellTokenFacts facts;
+  facts.sessionsLogon = SameSid(LogonSid(token), SessionsLogonSid());
+  const std::optional<TOKEN_ELEVATION> elevation = TokenValue<TOKEN_ELEVATION>(token, TokenElevation);
+  facts.elevated = !elevation || elevation->TokenIsElevated != 0; // unknown counts as elevated
+  const TUniqueKernelHandle own = OwnToken(TOKEN_QUERY);
+  facts.installersUser = own && SameSid(UserSid(token), UserSid(own.Get()));
   DWORD ownSession = 0;
   const std::optional<DWORD> session = TokenValue<DWORD>(token, TokenSessionId);
   facts.thisSession =
@@ -188,15 +261,26 @@ TUniqueKernelHandle ImpersonationCopy(HANDLE token) {
 TUniqueKernelHandle RestrictedOwnToken() {
   // The copy has the rights the own token was opened with.
   const TUniqueKernelHandle own = OwnToken(TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ADJUST_DEFAULT);
-  TWellKnownSid administrators(WinBuiltinAdministratorsSid);
-  SID_AND_ATTRIBUTES denyOnly{administrators.Get(), 0};
+  if (!own)
+    return {};
+  const std::vector<std::wstring> denyOnly =
+      GroupsToDenyOnly(GroupSids(own.Get(), 0), SystemsFilteredDenyOnly(own.Get()));
+  // The SIDs as the token holds them, for the groups to make deny-only.
+  const std::vector<std::byte> groups = TokenInformation(own.Get(), TokenGroups);
+  if (groups.empty())
+    return {};
+  const auto *list = reinterpret_cast<const TOKEN_GROUPS *>(groups.data());
+  std::vector<SID_AND_ATTRIBUTES> disable;
+  for (DWORD i = 0; i < list->GroupCount; ++i)
+    if (std::ranges::find(denyOnly, SidText(list->Groups[i].Sid)) != denyOnly.end())
+      disable.push_back({list->Groups[i].Sid, 0});
   HANDLE restricted = nullptr;
-  if (!own || !administrators.made ||
-      !CreateRestrictedToken(own.Get(), DISABLE_MAX_PRIVILEGE, 1, &denyOnly, 0, nullptr, 0, nullptr,
-                             &restricted))
+  if (!CreateRestrictedToken(own.Get(), DISABLE_MAX_PRIVILEGE, static_cast<DWORD>(disable.size()),
+                             disable.data(), 0, nullptr, 0, nullptr, &restricted))
     return {};
   const TUniqueKernelHandle copy(restricted);
-  if (!SetIntegrityMedium(copy.Get()) || !SetOwnerToUser(copy.Get()))
+  if (!SetIntegrityMedium(copy.Get()) || !SetOwnerToUser(copy.Get()) ||
+      !SetDefaultDaclToUserAndSystem(copy.Get()))
     return {};
   TUniqueKernelHandle impersonation = ImpersonationCopy(copy.Get());
   if (!impersonation || !RestrictedAsAsked(impersonation.Get()))
@@ -205,10 +289,6 @@ TUniqueKernelHandle RestrictedOwnToken() {
 }
 
 bool SignedInUserIsOwnUser() {
-  const std::wstring name = SessionUserName();
-  std::vector<std::byte> signedIn = name.empty() ? std::vector<std::byte>{} : SidOfAccount(name);
   const TUniqueKernelHandle own = OwnToken(TOKEN_QUERY);
-  std::vector<std::byte> user = own ? TokenInformation(own.Get(), TokenUser) : std::vector<std::byte>{};
-  return !signedIn.empty() && !user.empty() &&
-         EqualSid(signedIn.data(), reinterpret_cast<TOKEN_USER *>(user.data())->User.Sid);
+  return own && SameSid(LogonSid(own.Get()), SessionsLogonSid());
 }

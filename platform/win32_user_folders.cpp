@@ -4,16 +4,23 @@
 
 #include <shlobj.h>
 
+#include "win32_thread_identity.h"
 #include "win32_tokens.h"
 
 namespace {
+DWORD OwnerOf(HWND window) {
+  DWORD processId = 0;
+  return window && GetWindowThreadProcessId(window, &processId) ? processId : 0;
+}
+
 // The token of the process that owns the shell window.
 TUniqueKernelHandle OpenShellOwnerToken() {
   const HWND shell = GetShellWindow();
-  DWORD processId = 0;
-  if (!shell || !GetWindowThreadProcessId(shell, &processId) || processId == 0)
+  const DWORD processId = OwnerOf(shell);
+  if (processId == 0)
     return {};
-  return OpenProcessTokenOf(processId);
+  return OpenProcessTokenOf(processId,
+                            [&] { return GetShellWindow() == shell && OwnerOf(shell) == processId; });
 }
 } // namespace
 
@@ -39,14 +46,29 @@ TUserToken TWin32UserFolders::RestrictedInstallerToken() {
 }
 
 std::wstring TWin32UserFolders::DocumentsFolder(TUserToken token) {
-  // shell32 is a known DLL: the loader takes it from the system folder only.
+  return UserFolderAs(static_cast<HANDLE>(token), CSIDL_PERSONAL);
+}
+
+// The path comes from the user's own registry, which their programs can point anywhere, a network
+// share included: it is asked for as that user, so that no administrator's login goes there, and
+// nothing is created or checked at it.
+std::wstring UserFolderAs(HANDLE token, int folderId, const TUserFolderResolver &resolve) {
   wchar_t folder[MAX_PATH] = {};
-  if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, static_cast<HANDLE>(token),
-                       SHGFP_TYPE_CURRENT, folder) != S_OK ||
-      folder[0] == L'\0')
+  HRESULT result = E_FAIL;
+  {
+    const TThreadIdentity identity(token);
+    if (identity.Error() == ERROR_SUCCESS)
+      result = resolve(token, folderId, folder);
+  }
+  if (result != S_OK || folder[0] == L'\0')
     return L"";
   std::wstring path = folder;
   if (path.back() != L'\\')
     path += L'\\';
   return path;
+}
+
+HRESULT ResolveUserFolder(HANDLE token, int folderId, wchar_t (&folder)[MAX_PATH]) {
+  // shell32 is a known DLL: the loader takes it from the system folder only.
+  return SHGetFolderPathW(nullptr, folderId | CSIDL_FLAG_DONT_VERIFY, token, SHGFP_TYPE_CURRENT, folder);
 }

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The installer replaces no file with bytes that are not the package's: not when its download is
 # damaged (one byte of db.viv inverted), and not when another program swaps the exe file under the
-# running installer before OK (the exe is read by its path, and the run is elevated).
+# running installer before OK (the exe is opened by its path, and the run is elevated).
 . "$(dirname "$0")/lib/e2e.sh"
 e2e_begin tampered-installer
 make_game_folder with-db
@@ -56,7 +56,8 @@ close_app
 
 # The true installer, started from a folder its user can write to. After the consent and before OK,
 # another program renames it and puts at its path a copy whose import script is changed, which the
-# elevated run would otherwise write and start.
+# elevated run would otherwise write and start. The file at the path is not the one that runs: it
+# is not read at all.
 swapped=$(tampered_copy swapped BHimport23.bat)
 mkdir -p "$E2E_WORK/true"
 E2E_APP=$E2E_WORK/true/InstallZarnik.exe
@@ -67,7 +68,9 @@ mv "$E2E_APP" "$E2E_APP.renamed"
 cp "$swapped" "$E2E_APP"
 drv click "$MAIN" "$OK_BUTTON" || die "no OK button"
 message_box "$APP_TITLE"
-check_eq "report of a swapped exe" "$(damaged_text BHimport23.bat)" "$BOX_TEXT"
+check_eq "report of a swapped exe" \
+  "Unable to read resource \"ADDON_INSTALLER23\": the installer's file is no longer at the path it was started from. Nothing was replaced. Please copy the installer to this computer and start it again.$FAILURE_TAIL" \
+  "$BOX_TEXT"
 check_untouched "swapped exe"
 message_box "$APP_TITLE" OK
 

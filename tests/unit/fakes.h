@@ -106,6 +106,9 @@ public:
   std::set<std::wstring> failCreate, failWrite, failFlush, failPlace;
   // Resources whose recorded digest is not that of their bytes, as in a damaged installer.
   std::set<std::wstring> damaged;
+  // Resources that the installer's file cannot give: on opening (its path re-pointed), or on reading
+  // (its drive gone).
+  std::set<std::wstring> unopenable, unreadable;
   int digestsChecked = 0;
   bool committing = false; // a file is going to the disk
   int openKeys = 0;
@@ -120,6 +123,9 @@ public:
   // What each folder's security descriptor says, by path; a folder not here cannot be read.
   std::map<std::wstring, TFolderSecurity> folderSecurity;
   bool desktopShell = true; // the desktop's shell runs, to start the script and open the page
+  std::wstring localAppData = L"C:\\Users\\u\\AppData\\Local\\"; // the desktop user's
+  std::set<std::wstring> virtualStoreCopies;                     // files in it
+  int virtualStoreLooks = 0;
   // Folders the desktop user may not create files in, and files they may not delete or write.
   std::set<std::wstring> closedFolders, closedFiles;
 
@@ -149,7 +155,9 @@ public:
     const auto found = payloads.find(upper);
     if (found == payloads.end())
       throw EFailure(L"Resource \"" + resourceName + L"\" not found");
-    return std::make_unique<TResource>(found->second);
+    if (unopenable.contains(upper))
+      throw EPayloadUnreadable(L"Unable to read resource \"" + upper + L"\": re-pointed");
+    return std::make_unique<TResource>(found->second, unreadable.contains(upper) ? upper : L"");
   }
   std::optional<TDigest> RecordedDigest(const std::wstring &resourceName) override {
     ++digestsChecked;
@@ -218,6 +226,13 @@ public:
       return TDesktopUserAccess::kFolderRefused;
     return closedFiles.contains(path) ? TDesktopUserAccess::kFileRefused : TDesktopUserAccess::kGranted;
   }
+  std::wstring DesktopUserLocalAppData() override {
+    ++virtualStoreLooks;
+    return localAppData;
+  }
+  bool FileExistsForDesktopUser(const std::wstring &path) override {
+    return virtualStoreCopies.contains(path);
+  }
   void StartScriptElevated(const std::wstring &folder, const std::wstring &script) override {
     StartScript(L"elevated", folder, script);
   }
@@ -262,14 +277,19 @@ private:
 
   class TResource : public TPayload {
   public:
-    explicit TResource(const TBytes &bytes) : bytes_(bytes) {}
+    // failingName: the resource's name when its reads fail, else "".
+    TResource(const TBytes &bytes, std::wstring failingName)
+        : bytes_(bytes), failingName_(std::move(failingName)) {}
     std::uint64_t Size() const override { return bytes_.size(); }
     void Read(std::uint64_t offset, std::span<std::byte> buffer) const override {
+      if (!failingName_.empty())
+        throw EPayloadUnreadable(L"Unable to read resource \"" + failingName_ + L"\": drive gone");
       std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), buffer.size(), buffer.begin());
     }
 
   private:
     const TBytes &bytes_;
+    std::wstring failingName_;
   };
 
   // Keeps what it is given, so the digest is of exactly the bytes added.

@@ -4,6 +4,7 @@
 #include "fakes.h"
 #include "install_run.h"
 #include "main_window_layout.h"
+#include "virtual_store.h"
 
 namespace {
 
@@ -314,7 +315,7 @@ TEST_F(InstallRunTest, DocumentsFilesAreWrittenAsTheDesktopUserOrNothingIsWritte
   const std::wstring playerDocs = L"C:\\Users\\player\\Documents\\";
   system.directories.insert(playerDocs + L"\\NHL09");
   const TShellTokenFacts users{
-      .thisSession = true, .mediumIntegrityOrAbove = true, .restricted = false, .impersonates = true};
+      .thisSession = true, .sessionsLogon = true, .mediumIntegrityOrAbove = true, .impersonates = true};
   TShellTokenFacts otherSession = users;
   otherSession.thisSession = false;
   TShellTokenFacts lowIntegrity = users;
@@ -364,6 +365,56 @@ TEST_F(InstallRunTest, DocumentsFilesAreWrittenAsTheDesktopUserOrNothingIsWritte
               2)
         << c.what;
   }
+}
+
+// The old game runs virtualized under Program Files: copies of the package's files in the player's
+// VirtualStore would hide the new ones. One box names them after the thanks; nothing is deleted.
+TEST_F(InstallRunTest, CopiesInThePlayersVirtualStoreAreNamedOnWindowsOnly) {
+  const std::wstring store = system.localAppData + L"VirtualStore\\Games\\NHL 09\\";
+  system.virtualStoreCopies = {store + L"db\\db.viv", store + L"IMPBIG.EXE", store + L"nhl2009.exe",
+                               system.localAppData +
+                                   L"VirtualStore\\Users\\u\\Documents\\\\NHL09\\exhibition.exh"};
+  for (const THostSystem host : {THostSystem::kWindows, THostSystem::kWine}) {
+    TFakeSystem fresh = system;
+    TFakeWindows boxes;
+    RunOn(fresh, boxes, host);
+    if (host == THostSystem::kWine) {
+      EXPECT_EQ(fresh.virtualStoreLooks, 0) << "looked for under Wine";
+      EXPECT_EQ(boxes.messages.size(), 1u);
+      continue;
+    }
+    ASSERT_EQ(boxes.messages.size(), 2u);
+    EXPECT_EQ(boxes.messages[0].caption, L"Thank you");
+    EXPECT_EQ(boxes.messages[1].text,
+              L"Windows keeps older copies of these add-on files for the game, and the game would use them "
+              L"instead of the new ones:\r\n\r\n" +
+                  store + L"db\\db.viv\r\n" + store +
+                  L"IMPBIG.EXE\r\n\r\nPlease delete these files (they are in your own AppData folder), then "
+                  L"start the game.");
+    EXPECT_EQ(fresh.virtualStoreCopies.size(), 4u) << "deleted";
+    EXPECT_TRUE(fresh.calls.back().starts_with(L"open url")) << "the page did not open";
+  }
+  // None there: no box.
+  system.virtualStoreCopies.clear();
+  Run();
+  EXPECT_EQ(windows.messages.size(), 1u);
+}
+
+TEST(VirtualStorePathOf, MirrorsThePathBelowItsDrive) {
+  const std::wstring local = L"C:\\Users\\u\\AppData\\Local\\";
+  const struct {
+    std::wstring path, copy;
+  } cases[] = {
+      {L"C:\\Program Files (x86)\\EA Sports\\NHL 09\\db\\db.viv",
+       local + L"VirtualStore\\Program Files (x86)\\EA Sports\\NHL 09\\db\\db.viv"},
+      {L"d:\\Games\\NHL 09\\IMPBIG.EXE", local + L"VirtualStore\\Games\\NHL 09\\IMPBIG.EXE"},
+      {L"\\\\server\\share\\NHL 09\\IMPBIG.EXE", L""},
+      {L"NHL 09\\IMPBIG.EXE", L""},
+      {L"C:\\", L""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(VirtualStorePathOf(local, c.path), c.copy) << testing::PrintToString(c.path);
+  EXPECT_EQ(VirtualStorePathOf(L"", L"C:\\Games\\x"), L"");
 }
 
 TEST_F(InstallRunTest, ASecondRunWritesTheSameBytes) {
@@ -529,6 +580,35 @@ TEST_F(InstallRunTest, AFileWhoseBytesAreNotTheRecordedOnesReplacesNoFileAtAll) 
               0)
         << where << ": the script or the page after a damaged install";
   }
+}
+
+// The installer's own file gone (a share or stick) or its path re-pointed: what was read may be
+// anything, so no file is replaced, however far the copy got.
+TEST_F(InstallRunTest, APayloadTheInstallerCannotReadReplacesNoFileAtAll) {
+  const struct {
+    const char *how;
+    std::set<std::wstring> TFakeSystem::*failing;
+    const wchar_t *reason;
+  } ways[] = {{"opened", &TFakeSystem::unopenable, L"re-pointed"},
+              {"read", &TFakeSystem::unreadable, L"drive gone"}};
+  for (const auto &way : ways)
+    for (const std::size_t k : {0u, 2u, 7u}) {
+      TFakeSystem broken = system;
+      (broken.*way.failing).insert(kResources[k]);
+      TFakeWindows quiet;
+      const std::string where = std::string(way.how) + " file " + std::to_string(k + 1);
+      try {
+        RunOn(broken, quiet);
+        ADD_FAILURE() << where << ": no failure";
+      } catch (const EFailure &failure) {
+        EXPECT_EQ(failure.Message(),
+                  L"Unable to read resource \"" + std::wstring(kResources[k]) + L"\": " + way.reason)
+            << where;
+      }
+      EXPECT_THAT(broken.placed, IsEmpty()) << where;
+      EXPECT_EQ(broken.openFiles, 0) << where << ": a temporary file left";
+      EXPECT_THAT(quiet.messages, IsEmpty()) << where;
+    }
 }
 
 TEST_F(InstallRunTest, EveryPlacedFileWasCheckedAndADamagedFileBeforeAnotherFailureWins) {

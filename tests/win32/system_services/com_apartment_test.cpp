@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "test_queue.h"
 #include "win32_application.h"
 
 namespace {
@@ -19,6 +20,17 @@ TEST(ComApartment, EnteredAtFirstUseSingleThreadedAndKept) {
   // A later use keeps the same apartment: asking for a multithreaded one now must fail.
   EnsureComApartment();
   EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
+}
+
+// The process's COM security was set as the apartment was entered: the shell's process may only
+// identify the program. A second setting is then too late.
+TEST(ComApartment, SetsTheProcesssSecurityBeforeAnyCall) {
+  const TComApartment apartment;
+  const HRESULT again = CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT,
+                                             RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr);
+  if (again == S_OK && RunningOnWine())
+    GTEST_SKIP() << "known to differ under Wine: its CoInitializeSecurity accepts every call";
+  EXPECT_EQ(again, RPC_E_TOO_LATE);
 }
 
 } // namespace

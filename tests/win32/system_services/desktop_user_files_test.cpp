@@ -98,6 +98,8 @@ TWorkerTokens MoveWatched(TFileActor actor, bool letGoOnceSeen) {
 // the program's own rights.
 TEST(TDesktopUserFilesTest, TheWorkerActsAsTheDesktopUserOnlyWhileItMovesTheirFile) {
   const TShellOnDesktop shell;
+  if (!ShellTokenActsForTheDesktopUser() && RunningOnWine())
+    GTEST_SKIP() << kWineTakesNoShellToken;
   const TSidBytes desktopUser = TokenSid(ShellOwnersToken().Get(), TokenUser);
   ASSERT_FALSE(desktopUser.empty()) << "no shell on the desktop";
   const struct {

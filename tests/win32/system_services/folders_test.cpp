@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "stand_in_shell.h"
+#include "test_queue.h"
 #include "test_support.h"
 #include "win32_handles.h"
 #include "win32_system_services.h"
+#include "win32_tokens.h"
+#include "win32_user_folders.h"
 
 namespace {
 class TFoldersTest : public testing::Test {
@@ -24,7 +27,9 @@ protected:
 // RestrictedCopyOfTheOwnTokenIsTheUsersWithoutAdministrators).
 TEST_F(TFoldersTest, DocumentsFolderExistsAndEndsWithOneSeparator) {
   const TShellOnDesktop shell;
-  for (const TFileActor whose : {TFileActor::DesktopUser, TFileActor::Installer}) {
+  for (const TFileActor whose : {TFileActor::Installer, TFileActor::DesktopUser}) {
+    if (whose == TFileActor::DesktopUser && !ShellTokenActsForTheDesktopUser() && RunningOnWine())
+      GTEST_SKIP() << kWineTakesNoShellToken;
     const std::wstring documents = system_.DocumentsFolder(whose);
     ASSERT_GE(documents.size(), 4u) << testing::PrintToString(documents);
     EXPECT_EQ(documents.back(), L'\\');
@@ -49,6 +54,8 @@ std::wstring ShellUsersDocuments() {
 // comes through the shell's token, not that it differs from the program's own.
 TEST_F(TFoldersTest, DocumentsAreTheShellUsersOnes) {
   const TShellOnDesktop shell;
+  if (!ShellTokenActsForTheDesktopUser() && RunningOnWine())
+    GTEST_SKIP() << kWineTakesNoShellToken;
   EXPECT_EQ(system_.DocumentsFolder(TFileActor::DesktopUser), ShellUsersDocuments());
 }
 
@@ -57,6 +64,55 @@ TEST_F(TFoldersTest, TheInstallersOwnDocumentsNeedNoShell) {
   wchar_t folder[MAX_PATH] = L"";
   ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, folder), S_OK);
   EXPECT_EQ(system_.DocumentsFolder(TFileActor::Installer), std::wstring(folder) + L"\\");
+}
+
+// The user's settings may point Documents anywhere, a network share included: the path is asked for
+// while the thread acts as that user, so that no administrator's login goes there.
+TEST_F(TFoldersTest, DocumentsAreAskedForAsTheUser) {
+  HANDLE own = nullptr;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &own));
+  const TUniqueKernelHandle ownToken(own);
+  const TUniqueKernelHandle user = ImpersonationCopy(ownToken.Get());
+  ASSERT_TRUE(user);
+  bool asTheUser = false;
+  const std::wstring named = folder_ / L"Documents";
+  const std::wstring documents =
+      UserFolderAs(user.Get(), CSIDL_PERSONAL, [&](HANDLE, int, wchar_t(&folder)[MAX_PATH]) {
+        HANDLE token = nullptr;
+        asTheUser = OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token);
+        const TUniqueKernelHandle owned(token);
+        named.copy(folder, named.size());
+        return S_OK;
+      });
+  EXPECT_TRUE(asTheUser);
+  EXPECT_EQ(documents, named + L"\\");
+  HANDLE after = nullptr;
+  EXPECT_FALSE(OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &after)) << "the thread kept the user";
+}
+
+// A Documents folder that the user's settings name but that is not there is reported as it is, and
+// not made: folders are never created as administrator at a path the user names.
+TEST_F(TFoldersTest, AMissingDocumentsFolderIsNotCreated) {
+  const wchar_t *const kUserShellFolders =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  HKEY opened = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kUserShellFolders, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &opened),
+            ERROR_SUCCESS);
+  const TUniqueKey key(opened);
+  wchar_t before[MAX_PATH] = L"";
+  DWORD type = 0, size = sizeof before;
+  const bool hadValue = RegQueryValueExW(key.Get(), L"Personal", nullptr, &type,
+                                         reinterpret_cast<BYTE *>(before), &size) == ERROR_SUCCESS;
+  const std::wstring missing = folder_ / L"Moved Documents";
+  RegSetValueExW(key.Get(), L"Personal", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE *>(missing.c_str()),
+                 static_cast<DWORD>((missing.size() + 1) * sizeof(wchar_t)));
+  const std::wstring documents = system_.DocumentsFolder(TFileActor::Installer);
+  if (hadValue)
+    RegSetValueExW(key.Get(), L"Personal", 0, type, reinterpret_cast<const BYTE *>(before), size);
+  else
+    RegDeleteValueW(key.Get(), L"Personal");
+  EXPECT_EQ(documents, missing + L"\\");
+  EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES) << "created";
 }
 
 TEST_F(TFoldersTest, DirectoryExistsOnlyForDirectories) {

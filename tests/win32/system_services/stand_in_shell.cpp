@@ -1,6 +1,8 @@
 #include "stand_in_shell.h"
 
+#include "failure.h"
 #include "test_support.h"
+#include "win32_user_folders.h"
 
 namespace {
 constexpr wchar_t kStandInShellVariable[] = L"INSTALLZARNIK_STAND_IN_SHELL";
@@ -47,4 +49,14 @@ TUniqueKernelHandle ShellOwnersToken() {
   if (!process || !OpenProcessToken(process.Get(), TOKEN_QUERY | TOKEN_IMPERSONATE, &token))
     return {};
   return TUniqueKernelHandle(token);
+}
+
+bool ShellTokenActsForTheDesktopUser() {
+  TWin32UserFolders folders;
+  try {
+    const TUserToken token = DesktopUserToken(folders);
+    return token != kOwnToken && token == folders.ShellUserToken();
+  } catch (const EFailure &) {
+    return false;
+  }
 }

@@ -20,3 +20,12 @@ private:
 
 // The token of the process that owns the shell window, opened to be read; none without one.
 TUniqueKernelHandle ShellOwnersToken();
+
+// True when the shell's token acts for the desktop user here, as it does on Windows. Wine's window
+// station names no logon and every token of its is elevated, so there it never does.
+bool ShellTokenActsForTheDesktopUser();
+
+// Why a test of the shell's token skips under Wine.
+inline constexpr const char kWineTakesNoShellToken[] =
+    "known to differ under Wine: its window station names no logon SID and its tokens are all "
+    "elevated, so the shell's token never acts for the desktop user there (the seam tests show it)";

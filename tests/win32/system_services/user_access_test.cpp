@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "stand_in_shell.h"
 #include "test_queue.h"
 #include "test_support.h"
-#include "win32_system_services.h"
+#include "win32_tokens.h"
+#include "win32_user_access.h"
 
 namespace {
 const char *NameOf(TDesktopUserAccess access) {
@@ -23,7 +23,12 @@ const char *NameOf(TDesktopUserAccess access) {
 
 // Checked without changing anything; what the write would report otherwise is left to it.
 TEST(TUserAccessTest, TellsWhatStopsTheDesktopUserFromReplacingAFile) {
-  const TShellOnDesktop shell;
+  // Asked as a user: this program's own, as the system hands it to impersonate.
+  HANDLE own = nullptr;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &own));
+  const TUniqueKernelHandle ownToken(own);
+  const TUniqueKernelHandle user = ImpersonationCopy(ownToken.Get());
+  ASSERT_TRUE(user);
   TScratchFolder game;
   WriteBytes(game / L"IMPBIG.EXE", "old");
   WriteBytes(game / L"gfxpak.exe", "read-only");
@@ -41,9 +46,8 @@ TEST(TUserAccessTest, TellsWhatStopsTheDesktopUserFromReplacingAFile) {
       {"a folder in the file's place", game / L"genbhnhl.exe", TDesktopUserAccess::kGranted},
       {"a missing folder", game / L"db\\db.viv", TDesktopUserAccess::kGranted},
   };
-  TWin32SystemServices system;
   for (const auto &c : cases) {
-    const TDesktopUserAccess access = system.DesktopUserAccessTo(c.path);
+    const TDesktopUserAccess access = UserAccessTo(c.path, user.Get());
     if (access != c.access && c.knownToDifferUnderWine && RunningOnWine()) {
       std::printf("known to differ under Wine: %s is %s\n", c.what, NameOf(access));
       continue;

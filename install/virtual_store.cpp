@@ -1,0 +1,31 @@
+#include "virtual_store.h"
+
+#include <vector>
+
+std::wstring VirtualStorePathOf(const std::wstring &localAppData, const std::wstring &path) {
+  const bool onADrive = path.size() > 3 &&
+                        ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
+                        path[1] == L':' && path[2] == L'\\';
+  if (localAppData.empty() || !onADrive)
+    return L"";
+  return localAppData + L"VirtualStore\\" + path.substr(3);
+}
+
+void ReportVirtualStoreCopies(std::span<const TFileToInstall> gameFiles, TSystemServices &system,
+                              TWindowServices &windows, TWindowHandle owner) {
+  const std::wstring localAppData = system.DesktopUserLocalAppData();
+  std::wstring copies;
+  for (const TFileToInstall &file : gameFiles)
+    if (const std::wstring copy = VirtualStorePathOf(localAppData, file.destination);
+        !copy.empty() && system.FileExistsForDesktopUser(copy))
+      copies += copy + L"\r\n";
+  if (copies.empty())
+    return;
+  windows.MessageDlg(
+      owner, L"Zarnik Addons",
+      L"Windows keeps older copies of these add-on files for the game, and the game would use "
+      L"them instead of the new ones:\r\n\r\n" +
+          copies +
+          L"\r\nPlease delete these files (they are in your own AppData folder), then start the "
+          L"game.");
+}
