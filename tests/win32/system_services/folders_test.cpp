@@ -11,7 +11,6 @@
 #include "test_support.h"
 #include "win32_handles.h"
 #include "win32_system_services.h"
-#include "win32_tokens.h"
 #include "win32_user_folders.h"
 
 namespace {
@@ -69,10 +68,7 @@ TEST_F(TFoldersTest, TheInstallersOwnDocumentsNeedNoShell) {
 // The user's settings may point Documents anywhere, a network share included: the path is asked for
 // while the thread acts as that user, so that no administrator's login goes there.
 TEST_F(TFoldersTest, DocumentsAreAskedForAsTheUser) {
-  HANDLE own = nullptr;
-  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &own));
-  const TUniqueKernelHandle ownToken(own);
-  const TUniqueKernelHandle user = ImpersonationCopy(ownToken.Get());
+  const TUniqueKernelHandle user = OwnImpersonationToken();
   ASSERT_TRUE(user);
   bool asTheUser = false;
   const std::wstring named = folder_ / L"Documents";

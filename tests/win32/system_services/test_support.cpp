@@ -11,6 +11,7 @@
 
 #include "failure.h"
 #include "win32_handles.h"
+#include "win32_tokens.h"
 
 namespace fs = std::filesystem;
 
@@ -99,4 +100,12 @@ TUniqueKernelHandle StartThisProgramWith(const wchar_t *variable, const wchar_t 
     return TUniqueKernelHandle();
   CloseHandle(process.hThread);
   return TUniqueKernelHandle(process.hProcess);
+}
+
+TUniqueKernelHandle OwnImpersonationToken() {
+  HANDLE own = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &own))
+    return {};
+  const TUniqueKernelHandle ownToken(own);
+  return ImpersonationCopy(ownToken.Get());
 }

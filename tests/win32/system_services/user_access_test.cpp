@@ -5,7 +5,6 @@
 
 #include "test_queue.h"
 #include "test_support.h"
-#include "win32_tokens.h"
 #include "win32_user_access.h"
 
 namespace {
@@ -23,11 +22,8 @@ const char *NameOf(TDesktopUserAccess access) {
 
 // Checked without changing anything; what the write would report otherwise is left to it.
 TEST(TUserAccessTest, TellsWhatStopsTheDesktopUserFromReplacingAFile) {
-  // Asked as a user: this program's own, as the system hands it to impersonate.
-  HANDLE own = nullptr;
-  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &own));
-  const TUniqueKernelHandle ownToken(own);
-  const TUniqueKernelHandle user = ImpersonationCopy(ownToken.Get());
+  // Asked as a user: this program's own.
+  const TUniqueKernelHandle user = OwnImpersonationToken();
   ASSERT_TRUE(user);
   TScratchFolder game;
   WriteBytes(game / L"IMPBIG.EXE", "old");
