@@ -4,6 +4,7 @@
 
 #include "failure.h"
 #include "file_installation.h"
+#include "free_space_check.h"
 #include "install_rights.h"
 #include "payload_catalogue.h"
 #include "virtual_store.h"
@@ -71,6 +72,7 @@ void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServic
   const std::function<void()> answerInput = [&windows] { windows.ProcessMessages(); };
   if (rights.gameFiles == TFileActor::DesktopUser)
     CheckDesktopUserCanInstall(gameFolder, files.gameFiles, system, answerInput);
+  CheckFreeSpace(files.all, system, answerInput);
   InstallFilesInOrder(files.all, system, answerInput);
   form.FilesInPlace();
   windows.ProcessMessages(); // what came during the last moves, before the folder is looked at again

@@ -21,6 +21,6 @@ struct TInstallForm {
 // the user and opens the web page, each with the rights that the host and the game's tree call for
 // (install_rights.h). Failures propagate as EFailure; on Windows, where the game folder's files go as
 // the desktop user, one that the checks before the first write foresee comes before anything is
-// written.
+// written, as does a drive without room for the new files (free_space_check.h).
 void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServices &windows,
                 const std::wstring &webPageUrl, THostSystem host);

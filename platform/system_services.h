@@ -81,6 +81,12 @@ enum class TDesktopUserAccess {
   kFileRefused,   // they may not delete or write the file that is there
 };
 
+// The free space on a folder's volume, as one writer sees it.
+struct TFreeSpace {
+  std::wstring volume;         // the volume's root: "D:\\", or the folder it is mounted at
+  std::uint64_t freeBytes = 0; // what that writer may still fill there, disk quotas counted
+};
+
 // A piece of work for a worker thread.
 using TJob = std::function<void()>;
 
@@ -147,6 +153,12 @@ public:
   // The local application data folder of the user at the desktop, ending in "\\", asked for as that
   // user (neither created nor checked); "" when unresolved. Throws EFailure as DocumentsFolder does.
   virtual std::wstring DesktopUserLocalAppData() = 0;
+
+  // The free space that actor sees on the volume of folder (an existing folder, ending in "\\"),
+  // asked with the actor's rights, as quotas are each user's; nothing when the system cannot tell (a
+  // missing folder: the write reports it). May run on a worker thread. Throws EFailure as
+  // DocumentsFolder does when the desktop user is unknown.
+  virtual std::optional<TFreeSpace> FreeSpaceFor(const std::wstring &folder, TFileActor actor) = 0;
 
   // True when a file is at path, as the user at the desktop sees it. Throws EFailure as
   // DocumentsFolder does.

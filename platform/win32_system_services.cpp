@@ -11,6 +11,7 @@
 #include "win32_error_text.h"
 #include "win32_exclusive_lock.h"
 #include "win32_folder_security.h"
+#include "win32_free_space.h"
 #include "win32_handles.h"
 #include "win32_output_file.h"
 #include "win32_payload_resource.h"
@@ -113,6 +114,10 @@ bool TWin32SystemServices::DesktopShellRunning() {
 
 TDesktopUserAccess TWin32SystemServices::DesktopUserAccessTo(const std::wstring &path) {
   return UserAccessTo(path, DesktopUserToken());
+}
+
+std::optional<TFreeSpace> TWin32SystemServices::FreeSpaceFor(const std::wstring &folder, TFileActor actor) {
+  return FreeSpaceAs(folder, actor == TFileActor::DesktopUser ? DesktopUserToken() : nullptr);
 }
 
 std::wstring TWin32SystemServices::DesktopUserLocalAppData() {

@@ -21,6 +21,7 @@ public:
   bool OnlyAdministratorsCanChange(const std::wstring &gameFolder) override;
   bool DesktopShellRunning() override;
   TDesktopUserAccess DesktopUserAccessTo(const std::wstring &path) override;
+  std::optional<TFreeSpace> FreeSpaceFor(const std::wstring &folder, TFileActor actor) override;
   std::wstring DesktopUserLocalAppData() override;
   bool FileExistsForDesktopUser(const std::wstring &path) override;
   void StartScriptElevated(const std::wstring &folder, const std::wstring &script) override;

@@ -128,6 +128,11 @@ public:
   int virtualStoreLooks = 0;
   // Folders the desktop user may not create files in, and files they may not delete or write.
   std::set<std::wstring> closedFolders, closedFiles;
+  // Free bytes by volume root ("D:\\"), as this program sees them; a volume not here has room to spare.
+  std::map<std::wstring, std::uint64_t> freeOnVolume;
+  // Free bytes by volume root as the desktop user sees them, where a quota leaves them less.
+  std::map<std::wstring, std::uint64_t> desktopUserQuota;
+  std::vector<std::wstring> spaceAsked; // "<folder> as <whom>", in order
 
   std::unique_ptr<TRegistryKey> OpenLocalMachineKey(const std::wstring &path) override {
     calls.push_back(L"open key " + path);
@@ -225,6 +230,18 @@ public:
     if (closedFolders.contains(path.substr(0, path.rfind(L'\\'))))
       return TDesktopUserAccess::kFolderRefused;
     return closedFiles.contains(path) ? TDesktopUserAccess::kFileRefused : TDesktopUserAccess::kGranted;
+  }
+  std::optional<TFreeSpace> FreeSpaceFor(const std::wstring &folder, TFileActor actor) override {
+    const bool asUser = actor == TFileActor::DesktopUser;
+    spaceAsked.push_back(folder + (asUser ? L" as the desktop user" : L" as the installer"));
+    stepsOffWorker += answerInput_ == nullptr;
+    if (!folder.ends_with(L'\\') || !directories.contains(folder.substr(0, folder.size() - 1)))
+      return std::nullopt;
+    const std::wstring volume = folder.substr(0, 3);
+    std::uint64_t free = freeOnVolume.contains(volume) ? freeOnVolume.at(volume) : UINT64_MAX / 2;
+    if (asUser && desktopUserQuota.contains(volume))
+      free = std::min(free, desktopUserQuota.at(volume));
+    return TFreeSpace{volume, free};
   }
   std::wstring DesktopUserLocalAppData() override {
     ++virtualStoreLooks;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "decimal_text.h"
 #include "fakes.h"
 #include "install_run.h"
 #include "main_window_layout.h"
@@ -482,6 +483,29 @@ TEST_F(InstallRunTest, TheFirstFailureEndsTheRunAndKeepsWhatWasWritten) {
     EXPECT_THAT(quiet.messages, IsEmpty()) << c.what; // no thank-you
     EXPECT_EQ(broken.calls.back().rfind(L"open url", 0), std::wstring::npos) << c.what;
   }
+}
+
+// The payloads' temporary copies would fill the game's drive: the run stops before its first write,
+// after the checks of whose rights write where, and the player is told how much room it needs.
+TEST_F(InstallRunTest, NoRoomOnTheGamesDriveStopsTheRunBeforeAnyWrite) {
+  std::uint64_t gameBytes = 0;
+  for (const wchar_t *name : {L"ADDON_INSTALLER23", L"BHIMPORT23", L"DB", L"GENBHNHL", L"GFXPAK", L"IMPBIG"})
+    gameBytes += system.payloads.at(name).size();
+  system.freeOnVolume = {{L"D:\\", gameBytes - 1}};
+  try {
+    Run();
+    ADD_FAILURE() << "no failure";
+  } catch (const EFailure &failure) {
+    EXPECT_EQ(failure.Message(), L"Unable to install into \"" + kGame + L"\\\": the add-ons need " +
+                                     DecimalText(gameBytes) + L" bytes on drive D:\\, and " +
+                                     DecimalText(gameBytes - 1) +
+                                     L" bytes are free there. Please make room on that drive, then start "
+                                     L"the installer again. Nothing was installed.");
+  }
+  EXPECT_THAT(Writes(system), IsEmpty());
+  EXPECT_THAT(system.placed, IsEmpty());
+  EXPECT_EQ(system.calls.back(), L"access " + kGame + L"\\IMPBIG.EXE") << "after the rights' checks";
+  EXPECT_THAT(windows.messages, IsEmpty());
 }
 
 enum class TStep { kResource, kCreate, kWrite, kFlush, kRename };

@@ -227,21 +227,6 @@ TEST_F(TOutputFileTest, DestinationHeldForAMomentAtTheMoveIsReplaced) {
   EXPECT_EQ(folder_.Names(), TNames{L"db.viv"});
 }
 
-// The folder of a volume of 1 MiB that the test run mounts (see small-volume.sh), or "".
-std::wstring SmallVolume() {
-  const wchar_t *folder = _wgetenv(L"INSTALLZARNIK_SMALL_VOLUME");
-  if (!folder || !*folder)
-    return L"";
-  std::wstring path = folder;
-  for (wchar_t &c : path)
-    if (c == L'/')
-      c = L'\\';
-  ULARGE_INTEGER total{};
-  if (!GetDiskFreeSpaceExW(path.c_str(), nullptr, &total, nullptr) || total.QuadPart > (8u << 20))
-    return L"";
-  return path;
-}
-
 class TFullDiskTest : public TOutputFileTest {
 protected:
   TFullDiskTest() : TOutputFileTest(SmallVolume()) {}

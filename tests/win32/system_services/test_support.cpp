@@ -74,6 +74,20 @@ std::wstring FailureMessageOf(const std::function<void()> &action) {
   return L"";
 }
 
+std::wstring SmallVolume() {
+  const wchar_t *folder = _wgetenv(L"INSTALLZARNIK_SMALL_VOLUME");
+  if (!folder || !*folder)
+    return L"";
+  std::wstring path = folder;
+  for (wchar_t &c : path)
+    if (c == L'/')
+      c = L'\\';
+  ULARGE_INTEGER total{};
+  if (!GetDiskFreeSpaceExW(path.c_str(), nullptr, &total, nullptr) || total.QuadPart > (8u << 20))
+    return L"";
+  return path;
+}
+
 bool WaitForFile(const std::wstring &path, DWORD timeoutMs) {
   const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   // Opening with no sharing succeeds once the writer has closed the file.

@@ -56,5 +56,8 @@ TUniqueKernelHandle StartThisProgramWith(const wchar_t *variable, const wchar_t 
 // runs as the desktop user. None when it cannot be made.
 TUniqueKernelHandle OwnImpersonationToken();
 
+// The folder of a volume of 1 MiB that the test run mounts (see small-volume.sh), or "".
+std::wstring SmallVolume();
+
 // Waits up to timeoutMs for another process to have written path and closed it.
 bool WaitForFile(const std::wstring &path, DWORD timeoutMs);

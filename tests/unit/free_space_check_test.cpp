@@ -1,0 +1,111 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "free_space_check.h"
+
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+constexpr auto kInstaller = TFileActor::Installer, kUser = TFileActor::DesktopUser;
+const std::wstring kGame = L"D:\\Games\\NHL 09";
+const std::wstring kDocs = L"C:\\Users\\u\\Documents\\NHL09";
+
+// Four files: two in the game folder, one in its db folder, one in Documents.
+std::vector<TFileToInstall> Files(TFileActor gameWriter, const std::wstring &docs = kDocs) {
+  return {{L"a.bat", L"A", kGame + L"\\a.bat", gameWriter},
+          {L"db.viv", L"DB", kGame + L"\\db\\db.viv", gameWriter},
+          {L"b.exe", L"B", kGame + L"\\b.exe", gameWriter},
+          {L"e.exh", L"E", docs + L"\\e.exh", kUser}};
+}
+
+struct TSpaceCase {
+  const char *row;
+  std::vector<TFileToInstall> files;
+  std::map<std::wstring, std::uint64_t> freeOnVolume, desktopUserQuota;
+  const wchar_t *report; // nullptr: the files fit
+};
+
+std::wstring NoRoom(const std::wstring &folder, const wchar_t *needed, const wchar_t *drive,
+                    const wchar_t *free) {
+  return L"Unable to install into \"" + folder + L"\\\": the add-ons need " + needed + L" bytes on drive " +
+         drive + L", and " + free +
+         L" bytes are free there. Please make room on that drive, then start the installer again. Nothing "
+         L"was installed.";
+}
+
+// The payloads: A 1000 bytes, DB 5000, B 2000, E 300. D: needs 8000, C: 300.
+TEST(CheckFreeSpace, EachWriterMustSeeRoomForAllTheNewFilesOnItsVolume) {
+  const std::wstring gameShort = NoRoom(kGame, L"8000", L"D:\\", L"7999");
+  const std::wstring quotaShort = NoRoom(kGame, L"8000", L"D:\\", L"4000");
+  const std::wstring docsShort = NoRoom(kDocs, L"300", L"C:\\", L"299");
+  const std::wstring sharedShort = NoRoom(kGame, L"8300", L"D:\\", L"8299");
+  const TSpaceCase cases[] = {
+      {"room to spare", Files(kInstaller), {}, {}, nullptr},
+      {"exactly the room needed", Files(kInstaller), {{L"D:\\", 8000}, {L"C:\\", 300}}, {}, nullptr},
+      // The temporary copies sit beside the old files: what those free later does not count.
+      {"one byte short on the game's drive", Files(kInstaller), {{L"D:\\", 7999}}, {}, gameShort.c_str()},
+      {"one byte short in Documents", Files(kInstaller), {{L"C:\\", 299}}, {}, docsShort.c_str()},
+      {"a quota the installer's writes do not meet", Files(kInstaller), {}, {{L"D:\\", 4000}}, nullptr},
+      {"the player's quota, when the player writes", Files(kUser), {}, {{L"D:\\", 4000}}, quotaShort.c_str()},
+      {"Documents on the game's drive: one sum",
+       Files(kInstaller, L"D:\\Users\\u\\Documents\\NHL09"),
+       {{L"D:\\", 8299}},
+       {},
+       sharedShort.c_str()},
+      {"Documents on the game's drive, with room",
+       Files(kInstaller, L"D:\\Users\\u\\Documents\\NHL09"),
+       {{L"D:\\", 8300}},
+       {},
+       nullptr},
+  };
+  for (const TSpaceCase &c : cases) {
+    TFakeSystem system;
+    system.directories = {kGame, kGame + L"\\db", kDocs, L"D:\\Users\\u\\Documents\\NHL09"};
+    system.payloads = {
+        {L"A", TBytes(1000)}, {L"DB", TBytes(5000)}, {L"B", TBytes(2000)}, {L"E", TBytes(300)}};
+    system.freeOnVolume = c.freeOnVolume;
+    system.desktopUserQuota = c.desktopUserQuota;
+    int answered = 0;
+    try {
+      CheckFreeSpace(c.files, system, [&] { ++answered; });
+      EXPECT_EQ(c.report, nullptr) << c.row << ": no report";
+    } catch (const EFailure &failure) {
+      EXPECT_EQ(failure.Message(), c.report ? c.report : L"") << c.row;
+    }
+    EXPECT_EQ(system.stepsOffWorker, 0) << c.row;
+    EXPECT_THAT(system.calls, IsEmpty()) << c.row << ": nothing is written";
+  }
+}
+
+// The first folder in the catalogue's order that has no room is named: here only db's writer has a quota.
+TEST(CheckFreeSpace, EachFolderIsAskedOnceAsItsOwnWriter) {
+  TFakeSystem system;
+  system.directories = {kGame, kGame + L"\\db", kDocs};
+  system.payloads = {{L"A", TBytes(1000)}, {L"DB", TBytes(5000)}, {L"B", TBytes(2000)}, {L"E", TBytes(300)}};
+  system.desktopUserQuota = {{L"D:\\", 7000}};
+  std::vector<TFileToInstall> files = Files(kInstaller);
+  files[1].actor = kUser;
+  try {
+    CheckFreeSpace(files, system, [] {});
+    ADD_FAILURE() << "no report";
+  } catch (const EFailure &failure) {
+    EXPECT_EQ(failure.Message(), NoRoom(kGame + L"\\db", L"8000", L"D:\\", L"7000"));
+  }
+  EXPECT_THAT(system.spaceAsked,
+              ElementsAreArray({kGame + L"\\ as the installer", kGame + L"\\db\\ as the desktop user",
+                                kDocs + L"\\ as the desktop user"}));
+}
+
+// A missing folder or payload is the write's to report, with its usual words.
+TEST(CheckFreeSpace, WhatCannotBeLookedAtIsLeftToTheWrite) {
+  TFakeSystem system;
+  system.directories = {kGame, kDocs};                                                  // no db folder
+  system.payloads = {{L"A", TBytes(1000)}, {L"DB", TBytes(5000)}, {L"E", TBytes(300)}}; // no B
+  system.freeOnVolume = {{L"D:\\", 1000}, {L"C:\\", 300}};
+  EXPECT_NO_THROW(CheckFreeSpace(Files(kInstaller), system, [] {}));
+}
+
+} // namespace

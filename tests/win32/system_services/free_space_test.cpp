@@ -1,0 +1,70 @@
+// The free space that each writer sees, and the check before the first write on a volume too small
+// for the payload.
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "decimal_text.h"
+#include "free_space_check.h"
+#include "test_support.h"
+#include "win32_free_space.h"
+#include "win32_system_services.h"
+#include "win32_tokens.h"
+
+namespace {
+std::uint64_t FreeBytes(const std::wstring &folder) {
+  ULARGE_INTEGER available{};
+  EXPECT_TRUE(GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr));
+  return available.QuadPart;
+}
+
+class TFreeSpaceTest : public testing::Test {
+protected:
+  void SetUp() override {
+    if (SmallVolume().empty())
+      GTEST_SKIP() << "no small volume mounted (mounting a tmpfs needs root)";
+  }
+  TScratchFolder folder_{SmallVolume()};
+  const std::wstring path_ = folder_.Path() + L"\\";
+};
+
+// Asked as this program and as a user (this program's own, as the system hands it to impersonate).
+TEST_F(TFreeSpaceTest, TellsTheVolumeAndTheRoomLeftAsEachUser) {
+  HANDLE own = nullptr;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &own));
+  const TUniqueKernelHandle ownToken(own);
+  const TUniqueKernelHandle user = ImpersonationCopy(ownToken.Get());
+  for (const HANDLE token : {HANDLE{nullptr}, user.Get()}) {
+    const std::optional<TFreeSpace> space = FreeSpaceAs(path_, token);
+    ASSERT_TRUE(space) << (token ? "as the user" : "as this program");
+    EXPECT_EQ(space->freeBytes, FreeBytes(path_));
+    EXPECT_LE(space->freeBytes, 1u << 20);
+    EXPECT_TRUE(space->volume.ends_with(L'\\')) << space->volume;
+    EXPECT_EQ(CompareStringOrdinal(space->volume.c_str(), static_cast<int>(space->volume.size()),
+                                   path_.c_str(), static_cast<int>(space->volume.size()), TRUE),
+              CSTR_EQUAL)
+        << "the volume's root holds the folder: " << space->volume;
+  }
+  EXPECT_FALSE(FreeSpaceAs(folder_ / L"missing\\", nullptr)) << "a missing folder is the write's to report";
+}
+
+TEST_F(TFreeSpaceTest, NoRoomOnTheVolumeStopsBeforeTheFileIsReplaced) {
+  const std::wstring destination = folder_ / L"db.viv";
+  WriteBytes(destination, "old");
+  TWin32SystemServices system;
+  const std::uint64_t payloadBytes = system.OpenPayload(L"LARGE")->Size();
+  const TFileToInstall files[] = {{L"db.viv", L"LARGE", destination, TFileActor::Installer}};
+  const std::wstring report = FailureMessageOf([&] { CheckFreeSpace(files, system, [] {}); });
+  const std::wstring drive = FreeSpaceAs(path_, nullptr)->volume;
+  EXPECT_NE(report.find(L"need " + DecimalText(payloadBytes) + L" bytes on drive " + drive + L", and " +
+                        DecimalText(FreeBytes(path_)) + L" bytes are free there."),
+            std::wstring::npos)
+      << report;
+  EXPECT_TRUE(report.ends_with(L"Nothing was installed.")) << report;
+  EXPECT_EQ(ReadBytes(destination), "old");
+  EXPECT_EQ(folder_.Names(), std::set<std::wstring>{L"db.viv"});
+}
+} // namespace
