@@ -28,7 +28,8 @@ struct TDescriptorCase {
 TEST(FolderSecurityTest, TheVerdictOnRealDescriptors) {
   const TDescriptorCase cases[] = {
       {"administrator-only entries", L"O:BAD:" ADMIN_ONLY, true, true},
-      // Program Files' own: the CREATOR OWNER entry is inherit-only and grants nothing here.
+      // Program Files' own: its inheritable entries give users only reading and running, and the
+      // CREATOR OWNER one names whoever makes the child.
       {"Program Files",
        L"O:" TI L"D:(A;;FA;;;" TI L")(A;CIIO;GA;;;" TI L")(A;;0x1301bf;;;SY)(A;OICIIO;GA;;;SY)"
        L"(A;;0x1301bf;;;BA)(A;OICIIO;GA;;;BA)(A;;0x1200a9;;;BU)(A;OICIIO;GXGR;;;BU)(A;OICIIO;GA;;;CO)",
@@ -43,6 +44,8 @@ TEST(FolderSecurityTest, TheVerdictOnRealDescriptors) {
       {"an empty DACL: only the owner", L"O:BAD:", true, true},
       {"an entry granting only delete-child", L"O:BAD:" ADMIN_ONLY L"(A;;0x40;;;BU)", false, false},
       {"an inherit-only CREATOR OWNER entry", L"O:BAD:" ADMIN_ONLY L"(A;OICIIO;GA;;;CO)", true, true},
+      // New files in the folder would take it: users could change what the installer writes.
+      {"an inherit-only modify entry for users", L"O:BAD:" ADMIN_ONLY L"(A;OIIO;0x1301bf;;;BU)", false, true},
       // Generic write maps to adding files and folders, not to deleting or rewriting the DACL.
       {"generic write for users", L"O:BAD:" ADMIN_ONLY L"(A;;GW;;;BU)", false, true},
       {"generic all for users", L"O:BAD:" ADMIN_ONLY L"(A;;GA;;;BU)", false, false},
