@@ -30,8 +30,8 @@ TInstallRights DecideInstallRights(THostSystem host, const std::wstring &gameFol
   // Where others than administrators can change the tree, the script must not run elevated, as what
   // it reads and starts may not be what was written.
   const bool onlyAdministrators = system.OnlyAdministratorsCanChange(gameFolder);
-  return {onlyAdministrators ? TFileActor::Installer : TFileActor::DesktopUser, TFileActor::DesktopUser,
-          onlyAdministrators};
+  return {onlyAdministrators ? TFileActor::InstallerForAdministrators : TFileActor::DesktopUser,
+          TFileActor::DesktopUser, onlyAdministrators};
 }
 
 void CheckDesktopUserCanInstall(const std::wstring &gameFolder, std::span<const TFileToInstall> gameFiles,

@@ -15,8 +15,9 @@ struct TInstallRights {
 };
 
 // Under Wine, this program's own rights everywhere: nothing is asked. On Windows the desktop user's
-// Documents are theirs to change, so always written as them; the game folder's files go, and the
-// script starts, as this program only when only administrators can change the game's tree.
+// Documents are theirs to change, so always written as them; the game folder's files go, made the
+// administrators' alone, and the script starts, as this program only when only administrators can
+// change the game's tree.
 TInstallRights DecideInstallRights(THostSystem host, const std::wstring &gameFolder, TSystemServices &system);
 
 // Before the first write, when the game folder's files go as the desktop user: the desktop's shell

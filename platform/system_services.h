@@ -62,7 +62,12 @@ public:
 };
 
 // Whose rights a file's by-path operations run with.
-enum class TFileActor { Installer, DesktopUser };
+enum class TFileActor {
+  Installer,
+  DesktopUser,
+  // The installer, in a tree only administrators can change: the new file is made theirs alone.
+  InstallerForAdministrators,
+};
 
 // What keeps the desktop user from replacing a file with their own rights.
 enum class TDesktopUserAccess {

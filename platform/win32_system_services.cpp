@@ -83,7 +83,12 @@ std::unique_ptr<THasher> TWin32SystemServices::StartHashing() { return std::make
 
 std::unique_ptr<TOutputFile> TWin32SystemServices::CreateOutputFile(const std::wstring &path,
                                                                     TFileActor actor) {
-  return CreateWin32OutputFile(path, actor == TFileActor::DesktopUser ? DesktopUserToken() : nullptr);
+  if (actor == TFileActor::DesktopUser)
+    return CreateWin32OutputFile(path, DesktopUserToken());
+  return CreateWin32OutputFile(path, nullptr,
+                               actor == TFileActor::InstallerForAdministrators
+                                   ? TNewFileSecurity::kAdministratorsOnly
+                                   : TNewFileSecurity::kInherited);
 }
 
 std::vector<std::exception_ptr> TWin32SystemServices::RunOnWorkers(std::span<const TJob> jobs,

@@ -193,8 +193,9 @@ TEST_F(InstallRunTest, TheScriptStartsElevatedOnlyFromATreeThatOnlyAdministrator
         << c.tree;
     EXPECT_EQ(fresh.placed, Destinations()) << c.tree;
     for (const std::wstring &path : fresh.placed)
-      EXPECT_EQ(fresh.actors.at(path), c.gameFilesAsUser || path.starts_with(kDocs) ? TFileActor::DesktopUser
-                                                                                    : TFileActor::Installer)
+      EXPECT_EQ(fresh.actors.at(path), c.gameFilesAsUser || path.starts_with(kDocs)
+                                           ? TFileActor::DesktopUser
+                                           : TFileActor::InstallerForAdministrators)
           << c.tree << ": " << testing::PrintToString(path);
   }
 }
@@ -236,6 +237,7 @@ TEST_F(InstallRunTest, WhoseRightsEachStepTakesByHostShellAndTree) {
   using enum TTree;
   constexpr auto kWine = THostSystem::kWine, kWindows = THostSystem::kWindows;
   constexpr auto kInstaller = TFileActor::Installer, kUser = TFileActor::DesktopUser;
+  constexpr auto kForAdministrators = TFileActor::InstallerForAdministrators;
   const wchar_t *const kNoShell = L"Unable to install into \"D:\\Games\\NHL 09\": users other than";
   const wchar_t *const kFolderClosed = L"Unable to install \"D:\\Games\\NHL 09\": users other than";
   const wchar_t *const kDbClosed = L"Unable to install \"D:\\Games\\NHL 09\\db\\db.viv\": users other than";
@@ -252,14 +254,14 @@ TEST_F(InstallRunTest, WhoseRightsEachStepTakesByHostShellAndTree) {
        L"as the installer"},
       {"Wine, no shell, undeletable db.viv", kWine, false, kUndeletableDb, nullptr, kInstaller, kInstaller,
        L"elevated", L"as the installer"},
-      {"Windows, shell, trusted", kWindows, true, kTrusted, nullptr, kInstaller, kUser, L"elevated",
+      {"Windows, shell, trusted", kWindows, true, kTrusted, nullptr, kForAdministrators, kUser, L"elevated",
        L"as the desktop user"},
       {"Windows, shell, open", kWindows, true, kOpen, nullptr, kUser, kUser, L"as the desktop user",
        L"as the desktop user"},
       {"Windows, shell, closed folder", kWindows, true, kClosedFolder, kFolderClosed},
       {"Windows, shell, undeletable db.viv", kWindows, true, kUndeletableDb, kDbClosed},
-      {"Windows, no shell, trusted", kWindows, false, kTrusted, nullptr, kInstaller, kUser, L"elevated",
-       nullptr},
+      {"Windows, no shell, trusted", kWindows, false, kTrusted, nullptr, kForAdministrators, kUser,
+       L"elevated", nullptr},
       {"Windows, no shell, open", kWindows, false, kOpen, kNoShell},
       {"Windows, no shell, closed folder", kWindows, false, kClosedFolder, kNoShell},
       {"Windows, no shell, undeletable db.viv", kWindows, false, kUndeletableDb, kNoShell},
@@ -356,8 +358,8 @@ TEST_F(InstallRunTest, DocumentsFilesAreWrittenAsTheDesktopUserOrNothingIsWritte
     EXPECT_THAT(folders.documentsAsked, ElementsAre(c.token)) << c.what;
     ASSERT_EQ(fresh.placed.size(), Destinations().size()) << c.what;
     for (const std::wstring &path : fresh.placed)
-      EXPECT_EQ(fresh.actors.at(path),
-                path.starts_with(playerDocs) ? TFileActor::DesktopUser : TFileActor::Installer)
+      EXPECT_EQ(fresh.actors.at(path), path.starts_with(playerDocs) ? TFileActor::DesktopUser
+                                                                    : TFileActor::InstallerForAdministrators)
           << c.what << ": " << testing::PrintToString(path);
     EXPECT_EQ(std::count_if(fresh.placed.begin(), fresh.placed.end(),
                             [&](const std::wstring &path) { return path.starts_with(playerDocs); }),
