@@ -8,7 +8,7 @@
 #include "win32_elevated_script.h"
 #include "win32_error_text.h"
 #include "win32_exclusive_lock.h"
-#include "win32_folder_security.h"
+#include "win32_game_tree.h"
 #include "win32_handles.h"
 #include "win32_output_file.h"
 #include "win32_payload_resource.h"
@@ -103,8 +103,8 @@ void TWin32SystemServices::ChangeCurrentDirectory(const std::wstring &path) {
   throw EFailure(L"Unable to change directory to \"" + path + L"\": " + SystemErrorText(error));
 }
 
-bool TWin32SystemServices::OnlyAdministratorsCanChange(const std::wstring &gameFolder) {
-  return GameTreeOnlyAdministratorsCanChange(gameFolder);
+std::unique_ptr<TGameTree> TWin32SystemServices::HoldGameTree(const std::wstring &gameFolder) {
+  return HoldWin32GameTree(gameFolder);
 }
 
 // Runs on a worker thread, which enters an apartment for the call.

@@ -10,6 +10,7 @@
 #include "../test_queue.h"
 #include "test_support.h"
 #include "win32_folder_security.h"
+#include "win32_game_tree.h"
 #include "win32_handles.h"
 
 namespace {
@@ -65,16 +66,18 @@ TEST(FolderSecurityTest, TheVerdictOnRealDescriptors) {
   }
 }
 
+bool Trusted(const std::wstring &gameFolder) {
+  return HoldWin32GameTree(gameFolder)->OnlyAdministratorsCanChange();
+}
+
 // A folder this test makes, in the user's temporary folder: the user may change it.
 TEST(FolderSecurityTest, AFolderInTheUsersTemporaryFolderIsNotTrusted) {
   const TScratchFolder game;
   CreateDirectoryW((game / L"db").c_str(), nullptr);
-  EXPECT_FALSE(GameTreeOnlyAdministratorsCanChange(game.Path()));
+  EXPECT_FALSE(Trusted(game.Path()));
 }
 
-TEST(FolderSecurityTest, ANetworkPathIsNotTrusted) {
-  EXPECT_FALSE(GameTreeOnlyAdministratorsCanChange(L"\\\\localhost\\C$\\Windows"));
-}
+TEST(FolderSecurityTest, ANetworkPathIsNotTrusted) { EXPECT_FALSE(Trusted(L"\\\\localhost\\C$\\Windows")); }
 
 // The system's own folder is the system's: only administrators can change it or the path to it.
 TEST(FolderSecurityTest, TheSystemFolderIsTrusted) {
@@ -82,6 +85,35 @@ TEST(FolderSecurityTest, TheSystemFolderIsTrusted) {
     GTEST_SKIP() << "known to differ under Wine: its folders carry descriptors made from Unix permissions";
   wchar_t system[MAX_PATH];
   ASSERT_NE(GetSystemDirectoryW(system, MAX_PATH), 0u);
-  EXPECT_TRUE(GameTreeOnlyAdministratorsCanChange(system));
+  EXPECT_TRUE(Trusted(system));
+}
+
+// The folder written and started in is the one the system names: without "." or "..", whatever the case
+// it was given in.
+TEST(FolderSecurityTest, TheHeldTreesFolderIsTheGameFoldersFinalPath) {
+  const TScratchFolder game;
+  ASSERT_TRUE(CreateDirectoryW((game / L"db").c_str(), nullptr));
+  std::wstring upper = game.Path();
+  CharUpperW(upper.data());
+  for (const std::wstring &given : {game / L"db\\..", upper}) {
+    const std::wstring folder = HoldWin32GameTree(given)->Folder();
+    EXPECT_EQ(CompareStringOrdinal(folder.c_str(), -1, game.Path().c_str(), -1, TRUE), CSTR_EQUAL)
+        << testing::PrintToString(given) << " held as " << testing::PrintToString(folder);
+    EXPECT_EQ(folder.find(L"\\\\?\\"), std::wstring::npos);
+  }
+}
+
+// From the check to the script's start no folder of the tree or its path can be renamed away; once the
+// tree is let go, it can.
+TEST(FolderSecurityTest, TheHeldTreesFoldersCannotBeRenamedUntilItIsLetGo) {
+  const TScratchFolder parent;
+  const std::wstring game = parent / L"NHL 09", db = game + L"\\db";
+  ASSERT_TRUE(CreateDirectoryW(game.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(db.c_str(), nullptr));
+  auto tree = HoldWin32GameTree(game);
+  // Untrusted here, so the folders that decided it are the ones opened: the game folder at least.
+  EXPECT_FALSE(MoveFileW(game.c_str(), (parent / L"moved").c_str())) << "the game folder was renamed";
+  tree.reset();
+  EXPECT_TRUE(MoveFileW(game.c_str(), (parent / L"moved").c_str())) << "error " << GetLastError();
 }
 } // namespace
