@@ -4,6 +4,9 @@
 #include <cwctype>
 
 namespace {
+// The package's tools that the script starts by their bare names, as .com files.
+const wchar_t *const kToolsAsCom[] = {L"genbhnhl.com", L"gfxpak.com", L"ImpBIG.com"};
+
 bool SameNameIgnoringCase(const std::wstring &a, const wchar_t *b) {
   return std::ranges::equal(a, std::wstring_view(b),
                             [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
@@ -28,9 +31,8 @@ std::optional<std::wstring> DrivePathOf(const std::wstring &finalPath) {
 }
 
 bool ShadowsATool(const std::wstring &name) {
-  return std::ranges::any_of(
-      std::initializer_list<const wchar_t *>{L"genbhnhl.com", L"gfxpak.com", L"ImpBIG.com"},
-      [&](const wchar_t *tool) { return SameNameIgnoringCase(name, tool); });
+  return std::ranges::any_of(kToolsAsCom,
+                             [&](const wchar_t *tool) { return SameNameIgnoringCase(name, tool); });
 }
 
 TGameTreeVerdict JudgeGameTree(TGameTreeReader &tree) {
