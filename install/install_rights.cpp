@@ -26,12 +26,13 @@ std::wstring FolderOf(const std::wstring &path) { return path.substr(0, path.rfi
 TInstallRights DecideInstallRights(THostSystem host, const std::wstring &gameFolder,
                                    TSystemServices &system) {
   if (host == THostSystem::kWine)
-    return {TFileActor::Installer, TFileActor::Installer, true};
+    return {TFileActor::Installer, TFileActor::Installer, true, gameFolder};
   // Where others than administrators can change the tree, the script must not run elevated, as what
   // it reads and starts may not be what was written.
-  const bool onlyAdministrators = system.OnlyAdministratorsCanChange(gameFolder);
-  return {onlyAdministrators ? TFileActor::Installer : TFileActor::DesktopUser, TFileActor::DesktopUser,
-          onlyAdministrators};
+  std::unique_ptr<TGameTree> tree = system.HoldGameTree(gameFolder);
+  const bool onlyAdministrators = tree->OnlyAdministratorsCanChange();
+  return {onlyAdministrators ? TFileActor::InstallerForAdministrators : TFileActor::DesktopUser,
+          TFileActor::DesktopUser, onlyAdministrators, tree->Folder(), std::move(tree)};
 }
 
 void CheckDesktopUserCanInstall(const std::wstring &gameFolder, std::span<const TFileToInstall> gameFiles,

@@ -61,10 +61,11 @@ void OpenWebPage(const std::wstring &url, THostSystem host, TSystemServices &sys
 void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServices &windows,
                 const std::wstring &webPageUrl, THostSystem host) {
   // Read once: the rights decided below hold for this folder only.
-  const std::wstring gameFolder = form.CestaEdit.Text();
-  if (!CheckGameFolder(gameFolder, form, system, windows))
+  const std::wstring chosenFolder = form.CestaEdit.Text();
+  if (!CheckGameFolder(chosenFolder, form, system, windows))
     return;
-  const TInstallRights rights = DecideInstallRights(host, gameFolder, system);
+  TInstallRights rights = DecideInstallRights(host, chosenFolder, system);
+  const std::wstring gameFolder = rights.gameFolder; // as checked: past links and substituted drives
   const std::wstring documentsFolder = system.DocumentsFolder(rights.documentsFiles);
   if (documentsFolder.empty()) // never a path relative to the current drive's root
     throw EFailure(L"Unable to find the Documents folder");
@@ -91,6 +92,7 @@ void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServic
   };
   if (const std::exception_ptr failure = RunOnWorker(system, startScript, answerInput))
     std::rethrow_exception(failure);
+  rights.tree.reset(); // the player may rename the game's folders again
   windows.MessageDlg(form.Handle, L"Thank you", L"Thanks for Addons install - Zarnik Addons");
   if (host == THostSystem::kWindows) // Wine virtualizes no program
     ReportVirtualStoreCopies(files.gameFiles, system, windows, form.Handle);

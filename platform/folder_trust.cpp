@@ -13,6 +13,8 @@ constexpr std::uint32_t kFileGenericRead = 0x00120089;
 constexpr std::uint32_t kFileGenericWrite = 0x00120116;
 constexpr std::uint32_t kFileGenericExecute = 0x001200A0;
 constexpr std::uint32_t kFileAllAccess = 0x001F01FF;
+constexpr std::uint8_t kObjectInheritAce = 0x01;
+constexpr std::uint8_t kContainerInheritAce = 0x02;
 constexpr std::uint8_t kInheritOnlyAce = 0x08;
 
 // The folders the import script reads and writes beside the game folder's own files.
@@ -27,6 +29,9 @@ std::uint32_t RightsThatCount(TFolderRole role) {
 bool IsDriveRoot(const std::wstring &path) {
   return path.size() == 3 && std::iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\';
 }
+
+// CREATOR OWNER and CREATOR GROUP: an inheritable entry's placeholders for whoever makes the child.
+bool IsCreatorPlaceholder(const std::wstring &sid) { return sid == L"S-1-3-0" || sid == L"S-1-3-1"; }
 
 std::wstring Child(const std::wstring &folder, const wchar_t *name) {
   return folder.ends_with(L'\\') ? folder + name : folder + L'\\' + name;
@@ -83,10 +88,19 @@ bool IsAdministratorEquivalent(const std::wstring &sid) {
 bool OnlyAdministratorsCanChange(const TFolderSecurity &folder, TFolderRole role) {
   if (!folder.hasDacl || !IsAdministratorEquivalent(folder.owner))
     return false;
+  const auto counts = [role](const TAccessEntry &entry) {
+    if ((entry.flags & kInheritOnlyAce) == 0)
+      return true;
+    // The files and folders made in the game tree take these; a file's FILE_WRITE_DATA and
+    // FILE_APPEND_DATA are a folder's adding rights. The creator's placeholders name whoever makes
+    // the child: the installer gives its files their owner itself.
+    return role == TFolderRole::kGameTree &&
+           (entry.flags & (kObjectInheritAce | kContainerInheritAce)) != 0 &&
+           !IsCreatorPlaceholder(entry.trustee);
+  };
   // Deny entries are left out: without them the answer can only be stricter.
-  return std::ranges::none_of(folder.dacl, [role](const TAccessEntry &entry) {
-    return entry.allows && (entry.flags & kInheritOnlyAce) == 0 &&
-           (MapGenericFileRights(entry.mask) & RightsThatCount(role)) != 0 &&
+  return std::ranges::none_of(folder.dacl, [&](const TAccessEntry &entry) {
+    return entry.allows && counts(entry) && (MapGenericFileRights(entry.mask) & RightsThatCount(role)) != 0 &&
            !IsAdministratorEquivalent(entry.trustee);
   });
 }

@@ -58,7 +58,9 @@ std::uint32_t MapGenericFileRights(std::uint32_t mask);
 bool IsAdministratorEquivalent(const std::wstring &sid);
 
 // True when only administrator-equivalents own the folder and hold one of the role's rights through
-// an allow entry that applies to the folder itself (inherited or not; inherit-only ones do not).
+// an allow entry that applies to the folder itself (inherited or not) or, in the game tree, to the
+// files and folders made in it (an inherit-only entry with OI or CI, but for the creator's
+// placeholders): what the install and the script make there must be the administrators' too.
 bool OnlyAdministratorsCanChange(const TFolderSecurity &folder, TFolderRole role);
 
 // Reads a folder's security; nothing when it cannot be read.

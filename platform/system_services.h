@@ -72,7 +72,12 @@ public:
 };
 
 // Whose rights a file's by-path operations run with.
-enum class TFileActor { Installer, DesktopUser };
+enum class TFileActor {
+  Installer,
+  DesktopUser,
+  // The installer, in a tree only administrators can change: the new file is made theirs alone.
+  InstallerForAdministrators,
+};
 
 // What keeps the desktop user from replacing a file with their own rights.
 enum class TDesktopUserAccess {
@@ -85,6 +90,22 @@ enum class TDesktopUserAccess {
 struct TFreeSpace {
   std::wstring volume;         // the volume's root: "D:\\", or the folder it is mounted at
   std::uint64_t freeBytes = 0; // what that writer may still fill there, disk quotas counted
+};
+
+// The game's tree as checked, held as it was: until this is destroyed, no folder of it or of the path
+// to it can be renamed, moved or replaced.
+class TGameTree {
+public:
+  virtual ~TGameTree() = default;
+  // True when only administrators (Administrators, SYSTEM, TrustedInstaller) can change the game
+  // folder, the folders its script uses (db, gamedata, fe, preload), what is made in them and the path
+  // to it, as their security descriptors say, on a drive of this PC's own, and no file there would run
+  // in place of a tool; false also when that cannot be told (a network, removable or external drive, a
+  // volume without ACLs, a link on the way, any failed call).
+  virtual bool OnlyAdministratorsCanChange() const = 0;
+  // The folder checked, as the system names it after links and substituted drives ("X:\..."): where
+  // the files go and the script starts. The path as given when the system names it otherwise.
+  virtual std::wstring Folder() const = 0;
 };
 
 // A piece of work for a worker thread.
@@ -134,11 +155,8 @@ public:
   // Makes the folder the process's current directory; throws EFailure with the system's reason.
   virtual void ChangeCurrentDirectory(const std::wstring &path) = 0;
 
-  // True when only administrators (Administrators, SYSTEM, TrustedInstaller) can change the game
-  // folder, the folders its script uses (db, gamedata, fe, preload) and the path to it, as their
-  // security descriptors say; false also when that cannot be told (a network or removable drive, a
-  // volume without ACLs, a link on the way, any failed call).
-  virtual bool OnlyAdministratorsCanChange(const std::wstring &gameFolder) = 0;
+  // Opens the game folder and the folders of its tree and path, holds them, and judges them.
+  virtual std::unique_ptr<TGameTree> HoldGameTree(const std::wstring &gameFolder) = 0;
 
   // True when the desktop's shell is there to start a script or open a page as the desktop user. May
   // run on a worker thread: it enters a COM apartment of its own there.

@@ -66,44 +66,17 @@ std::optional<TFolderSecurity> FolderSecurityOf(PSECURITY_DESCRIPTOR descriptor)
   return security;
 }
 
-std::optional<TFolderSecurity> ReadFolderSecurity(const std::wstring &path) {
-  const TUniqueFile folder(
-      CreateFileW(path.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!folder) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-      return TFolderSecurity{.missing = true};
-    return std::nullopt;
-  }
+std::optional<TFolderSecurity> ReadFolderSecurity(HANDLE folder) {
   BY_HANDLE_FILE_INFORMATION information{};
-  if (!GetFileInformationByHandle(folder.Get(), &information))
+  if (!GetFileInformationByHandle(folder, &information))
     return std::nullopt;
   if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
     return TFolderSecurity{.link = true};
   // The group grants nothing by itself, and a label can only take write rights away.
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetSecurityInfo(folder.Get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                      nullptr, nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+  if (GetSecurityInfo(folder, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
+                      nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
     return std::nullopt;
   const TUniqueLocalMemory<void> owned(descriptor);
   return FolderSecurityOf(descriptor);
-}
-
-bool GameTreeOnlyAdministratorsCanChange(const std::wstring &gameFolder) {
-  const DWORD length = GetFullPathNameW(gameFolder.c_str(), 0, nullptr, nullptr);
-  std::wstring full(length, L'\0');
-  if (length == 0 || GetFullPathNameW(gameFolder.c_str(), length, full.data(), nullptr) != length - 1)
-    return false;
-  full.resize(length - 1);
-  // A drive letter, not a UNC path: FoldersToCheck refuses any other form.
-  const std::wstring root = full.substr(0, 3);
-  // A network or removable drive's descriptors say nothing about who else can change it, and a volume
-  // without persistent ACLs (FAT32, exFAT) may show an invented everyone-may-do-all descriptor.
-  DWORD volumeFlags = 0;
-  if (GetDriveTypeW(root.c_str()) != DRIVE_FIXED ||
-      !GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, &volumeFlags, nullptr, 0) ||
-      (volumeFlags & FILE_PERSISTENT_ACLS) == 0)
-    return false;
-  return OnlyAdministratorsCanChangeTree(full, ReadFolderSecurity);
 }

@@ -11,10 +11,6 @@
 // reading does not know (an object or compound entry), which then cannot be checked.
 std::optional<TFolderSecurity> FolderSecurityOf(PSECURITY_DESCRIPTOR descriptor);
 
-// The folder's own security, not that of where a link leads; marked missing when the path does not
-// exist, nothing when it cannot be read.
-std::optional<TFolderSecurity> ReadFolderSecurity(const std::wstring &path);
-
-// True when the game folder lies on a fixed local volume that keeps ACLs, and only administrators can
-// change it, the folders its script uses and the path to it.
-bool GameTreeOnlyAdministratorsCanChange(const std::wstring &gameFolder);
+// The security of a folder opened with READ_CONTROL and FILE_FLAG_OPEN_REPARSE_POINT: its own, not
+// that of where a link leads, which is marked a link; nothing when it cannot be read.
+std::optional<TFolderSecurity> ReadFolderSecurity(HANDLE folder);

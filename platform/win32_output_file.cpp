@@ -1,5 +1,7 @@
 #include "win32_output_file.h"
 
+#include <sddl.h>
+
 #include <algorithm>
 #include <atomic>
 #include <vector>
@@ -165,11 +167,26 @@ TUniqueKernelHandle CopyOfToken(HANDLE token) {
   return TUniqueKernelHandle(copy);
 }
 
+// The new file's own descriptor, or none for the folder's inheritable entries. The token's default
+// owner could be the administrator's own account, whose unelevated programs could then rewrite the
+// DACL; and no entry of the folder's reaches a protected one.
+TUniqueLocalMemory<void> DescriptorFor(TNewFileSecurity security) {
+  if (security == TNewFileSecurity::kInherited)
+    return {};
+  PSECURITY_DESCRIPTOR made = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+          L"O:BAD:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x1200a9;;;BU)", SDDL_REVISION_1, &made, nullptr))
+    return {};
+  return TUniqueLocalMemory<void>(made);
+}
+
 // Creates the temporary file, marked for deletion from the start.
-DWORD CreateTemporaryFile(const std::wstring &temporary, HANDLE actor, TUniqueFile &file) {
+DWORD CreateTemporaryFile(const std::wstring &temporary, HANDLE actor, PSECURITY_DESCRIPTOR descriptor,
+                          TUniqueFile &file) {
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
   // DELETE access: the mark for deletion and the rename both need it.
   if (const DWORD error = RunAs(actor, [&] {
-        file.Reset(CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+        file.Reset(CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, &attributes, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
         return file ? ERROR_SUCCESS : GetLastError();
       }))
@@ -183,16 +200,20 @@ DWORD CreateTemporaryFile(const std::wstring &temporary, HANDLE actor, TUniqueFi
 }
 } // namespace
 
-std::unique_ptr<TOutputFile> CreateWin32OutputFile(const std::wstring &path, HANDLE actorToken) {
+std::unique_ptr<TOutputFile> CreateWin32OutputFile(const std::wstring &path, HANDLE actorToken,
+                                                   TNewFileSecurity security) {
   TUniqueKernelHandle actor = CopyOfToken(actorToken);
   if (actorToken && !actor)
+    FailCreate(path, GetLastError());
+  const TUniqueLocalMemory<void> descriptor = DescriptorFor(security);
+  if (security != TNewFileSecurity::kInherited && !descriptor)
     FailCreate(path, GetLastError());
   if (const DWORD error = RunAs(actor.Get(), [&] { return ErrorBeforeReplace(path); }))
     FailCreate(path, error);
   const std::wstring folder = FolderPrefix(path);
   for (int attempt = 1;; ++attempt) {
     TUniqueFile file;
-    const DWORD error = CreateTemporaryFile(folder + TemporaryName(), actor.Get(), file);
+    const DWORD error = CreateTemporaryFile(folder + TemporaryName(), actor.Get(), descriptor.Get(), file);
     if (error == ERROR_SUCCESS)
       return std::make_unique<TWin32OutputFile>(path, std::move(file), std::move(actor));
     if (error != ERROR_FILE_EXISTS || attempt == kMaxNameAttempts)

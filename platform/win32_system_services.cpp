@@ -12,6 +12,7 @@
 #include "win32_exclusive_lock.h"
 #include "win32_folder_security.h"
 #include "win32_free_space.h"
+#include "win32_game_tree.h"
 #include "win32_handles.h"
 #include "win32_output_file.h"
 #include "win32_payload_resource.h"
@@ -87,7 +88,12 @@ std::unique_ptr<THasher> TWin32SystemServices::StartHashing() { return std::make
 
 std::unique_ptr<TOutputFile> TWin32SystemServices::CreateOutputFile(const std::wstring &path,
                                                                     TFileActor actor) {
-  return CreateWin32OutputFile(path, actor == TFileActor::DesktopUser ? DesktopUserToken() : nullptr);
+  if (actor == TFileActor::DesktopUser)
+    return CreateWin32OutputFile(path, DesktopUserToken());
+  return CreateWin32OutputFile(path, nullptr,
+                               actor == TFileActor::InstallerForAdministrators
+                                   ? TNewFileSecurity::kAdministratorsOnly
+                                   : TNewFileSecurity::kInherited);
 }
 
 std::vector<std::exception_ptr> TWin32SystemServices::RunOnWorkers(std::span<const TJob> jobs,
@@ -102,8 +108,8 @@ void TWin32SystemServices::ChangeCurrentDirectory(const std::wstring &path) {
   throw EFailure(L"Unable to change directory to \"" + path + L"\": " + SystemErrorText(error));
 }
 
-bool TWin32SystemServices::OnlyAdministratorsCanChange(const std::wstring &gameFolder) {
-  return GameTreeOnlyAdministratorsCanChange(gameFolder);
+std::unique_ptr<TGameTree> TWin32SystemServices::HoldGameTree(const std::wstring &gameFolder) {
+  return HoldWin32GameTree(gameFolder);
 }
 
 // Runs on a worker thread, which enters an apartment for the call.

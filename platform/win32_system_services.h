@@ -18,7 +18,7 @@ public:
   std::vector<std::exception_ptr> RunOnWorkers(std::span<const TJob> jobs,
                                                const std::function<void()> &onInput) override;
   void ChangeCurrentDirectory(const std::wstring &path) override;
-  bool OnlyAdministratorsCanChange(const std::wstring &gameFolder) override;
+  std::unique_ptr<TGameTree> HoldGameTree(const std::wstring &gameFolder) override;
   bool DesktopShellRunning() override;
   TDesktopUserAccess DesktopUserAccessTo(const std::wstring &path) override;
   std::optional<TFreeSpace> FreeSpaceFor(const std::wstring &folder, TFileActor actor) override;

@@ -18,6 +18,7 @@
 #include "desktop_user_documents.h"
 #include "failure.h"
 #include "folder_trust.h"
+#include "game_tree_trust.h"
 #include "system_services.h"
 #include "window_services.h"
 
@@ -122,7 +123,13 @@ public:
   TUserFolders *userFolders = nullptr;
   // What each folder's security descriptor says, by path; a folder not here cannot be read.
   std::map<std::wstring, TFolderSecurity> folderSecurity;
-  bool desktopShell = true; // the desktop's shell runs, to start the script and open the page
+  // The game folder's final path by the path given; "\\?\" and the path given when not here.
+  std::map<std::wstring, std::wstring> finalPaths;
+  // The game folder's drive: an internal SATA disk with NTFS.
+  std::optional<TDriveFacts> drive = TDriveFacts{.fixed = true, .persistentAcls = true, .busType = 0xB};
+  int treesHeld = 0;              // game trees held now
+  int treesHeldAtScriptStart = 0; // and when the script started
+  bool desktopShell = true;       // the desktop's shell runs, to start the script and open the page
   std::wstring localAppData = L"C:\\Users\\u\\AppData\\Local\\"; // the desktop user's
   std::set<std::wstring> virtualStoreCopies;                     // files in it
   int virtualStoreLooks = 0;
@@ -209,13 +216,13 @@ public:
     currentDirectory = path;
     calls.push_back(L"cd " + path);
   }
-  // The real decision, over the descriptors above.
-  bool OnlyAdministratorsCanChange(const std::wstring &gameFolder) override {
+  // The real decision, over the descriptors, final paths, drive and files here.
+  std::unique_ptr<TGameTree> HoldGameTree(const std::wstring &gameFolder) override {
     calls.push_back(L"check who can change " + gameFolder);
-    return OnlyAdministratorsCanChangeTree(gameFolder, [this](const std::wstring &path) {
-      const auto found = folderSecurity.find(path);
-      return found == folderSecurity.end() ? std::nullopt : std::optional(found->second);
-    });
+    TTreeReader reader(*this, gameFolder);
+    const TGameTreeVerdict verdict = JudgeGameTree(reader);
+    return std::make_unique<THeldTree>(*this, verdict.onlyAdministrators,
+                                       verdict.folder.value_or(gameFolder));
   }
   bool DesktopShellRunning() override {
     calls.push_back(L"desktop shell?");
@@ -267,6 +274,7 @@ public:
 
 private:
   void StartScript(const std::wstring &how, const std::wstring &folder, const std::wstring &script) {
+    treesHeldAtScriptStart = treesHeld;
     calls.push_back(L"start " + script + L" " + how + L" in " + folder + L" from " + currentDirectory +
                     (answerInput_ ? L" on a worker" : L" on the window's thread"));
     if (answerInput_)
@@ -274,6 +282,49 @@ private:
     if (!scriptStartFailure.empty())
       throw EFailure(scriptStartFailure);
   }
+
+  // The tree as the descriptors, final paths, drive and files here tell it.
+  class TTreeReader : public TGameTreeReader {
+  public:
+    TTreeReader(TFakeSystem &system, const std::wstring &gameFolder) : system_(system), given_(gameFolder) {}
+    std::optional<std::wstring> FinalPath() override {
+      const auto found = system_.finalPaths.find(given_);
+      return found == system_.finalPaths.end() ? L"\\\\?\\" + given_ : found->second;
+    }
+    std::optional<TDriveFacts> Drive(const std::wstring &) override { return system_.drive; }
+    std::optional<std::vector<std::wstring>> GameFolderNames() override {
+      const std::wstring folder = DrivePathOf(*FinalPath()).value_or(L"") + L"\\";
+      std::vector<std::wstring> names;
+      for (const auto &[path, bytes] : system_.files)
+        if (path.starts_with(folder) && path.find(L'\\', folder.size()) == std::wstring::npos)
+          names.push_back(path.substr(folder.size()));
+      return names;
+    }
+    std::optional<TFolderSecurity> Folder(const std::wstring &path) override {
+      const auto found = system_.folderSecurity.find(path);
+      return found == system_.folderSecurity.end() ? std::nullopt : std::optional(found->second);
+    }
+
+  private:
+    TFakeSystem &system_;
+    std::wstring given_;
+  };
+
+  class THeldTree : public TGameTree {
+  public:
+    THeldTree(TFakeSystem &system, bool onlyAdministrators, std::wstring folder)
+        : system_(system), onlyAdministrators_(onlyAdministrators), folder_(std::move(folder)) {
+      ++system_.treesHeld;
+    }
+    ~THeldTree() override { --system_.treesHeld; }
+    bool OnlyAdministratorsCanChange() const override { return onlyAdministrators_; }
+    std::wstring Folder() const override { return folder_; }
+
+  private:
+    TFakeSystem &system_;
+    bool onlyAdministrators_;
+    std::wstring folder_;
+  };
 
   class TKey : public TRegistryKey {
   public:

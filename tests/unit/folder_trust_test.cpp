@@ -11,6 +11,9 @@ using ::testing::ElementsAreArray;
 
 const std::wstring kAdministrators = L"S-1-5-32-544";
 const std::wstring kAuthenticatedUsers = L"S-1-5-11";
+const std::wstring kUsers = L"S-1-5-32-545";
+const std::wstring kCreatorOwner = L"S-1-3-0", kCreatorGroup = L"S-1-3-1";
+constexpr std::uint8_t kObjectInherit = 0x01, kContainerInherit = 0x02;
 constexpr std::uint32_t kFullControl = 0x1F01FF;
 
 struct TWalkCase {
@@ -62,6 +65,15 @@ TFolderSecurity Granting(std::uint32_t rights) {
   return security;
 }
 
+// An entry that only files (OI) or folders (CI) made in the folder take.
+TFolderSecurity InheritOnly(const std::wstring &trustee, std::uint8_t inheritTo) {
+  constexpr std::uint8_t kInheritOnly = 0x08;
+  constexpr std::uint32_t kModify = 0x1301BF;
+  TFolderSecurity security = AdministratorsOnly();
+  security.dacl.push_back({trustee, true, kModify, static_cast<std::uint8_t>(inheritTo | kInheritOnly)});
+  return security;
+}
+
 TFolderSecurity Missing() {
   TFolderSecurity security;
   security.missing = true;
@@ -97,6 +109,19 @@ TEST(GameTreeTrustTest, EveryFolderOfTheTreeAndThePathDecides) {
       {"users may delete a parent", {{L"C:\\Games", Granting(kDelete)}}, false},
       {"users may rewrite the root's DACL", {{L"C:\\", Granting(kWriteDac)}}, false},
       {"users may take fe", {{kGame + L"\\fe", Granting(kWriteOwner)}}, false},
+      // What the installer and the script make in the tree takes the inheritable entries.
+      {"users may modify new files in the game folder",
+       {{kGame, InheritOnly(kUsers, kObjectInherit)}},
+       false},
+      {"users may modify new folders in gamedata",
+       {{kGame + L"\\gamedata", InheritOnly(kUsers, kContainerInherit)}},
+       false},
+      {"users may modify new files in a parent", {{L"C:\\Games", InheritOnly(kUsers, kObjectInherit)}}, true},
+      {"the creator may modify new files and folders",
+       {{kGame, InheritOnly(kCreatorOwner, kObjectInherit | kContainerInherit)},
+        {kGame + L"\\db", InheritOnly(kCreatorGroup, kObjectInherit)}},
+       true},
+      {"an inherit-only entry that nothing takes", {{kGame, InheritOnly(kUsers, 0)}}, true},
       {"the game folder missing", {{kGame, Missing()}}, false},
       {"a parent missing", {{L"C:\\Games", Missing()}}, false},
       {"a parent unreadable", {{L"C:\\Games", std::nullopt}}, false},

@@ -195,10 +195,69 @@ TEST_F(InstallRunTest, TheScriptStartsElevatedOnlyFromATreeThatOnlyAdministrator
         << c.tree;
     EXPECT_EQ(fresh.placed, Destinations()) << c.tree;
     for (const std::wstring &path : fresh.placed)
-      EXPECT_EQ(fresh.actors.at(path), c.gameFilesAsUser || path.starts_with(kDocs) ? TFileActor::DesktopUser
-                                                                                    : TFileActor::Installer)
+      EXPECT_EQ(fresh.actors.at(path), c.gameFilesAsUser || path.starts_with(kDocs)
+                                           ? TFileActor::DesktopUser
+                                           : TFileActor::InstallerForAdministrators)
           << c.tree << ": " << testing::PrintToString(path);
   }
+}
+
+struct TTreeFactCase {
+  const char *what;
+  std::function<void(TFakeSystem &)> change; // to a tree that only administrators can change
+  const wchar_t *start;
+};
+
+// Besides the descriptors, where the system names the tree, its drive and what its folder holds.
+TEST_F(InstallRunTest, WhatIsMadeInTheTreeItsDriveAndAComFileDecideToo) {
+  constexpr std::uint8_t kObjectInheritOnly = 0x09;
+  const TTreeFactCase cases[] = {
+      {"users may modify what is made in the game folder",
+       [](TFakeSystem &s) {
+         s.folderSecurity[kGame].dacl.push_back({kUsers, true, kModify, kObjectInheritOnly});
+       },
+       L"as the desktop user"},
+      {"users may modify what is made in a parent",
+       [](TFakeSystem &s) {
+         s.folderSecurity[L"D:\\Games"].dacl.push_back({kUsers, true, kModify, kObjectInheritOnly});
+       },
+       L"elevated"},
+      {"a genbhnhl.com beside the tools", [](TFakeSystem &s) { s.files[kGame + L"\\genbhnhl.com"] = {}; },
+       L"as the desktop user"},
+      {"a USB disk", [](TFakeSystem &s) { s.drive->busType = 0x7; }, L"as the desktop user"},
+      {"a network path", [](TFakeSystem &s) { s.finalPaths[kGame] = L"\\\\?\\UNC\\server\\NHL 09"; },
+       L"as the desktop user"},
+  };
+  for (const TTreeFactCase &c : cases) {
+    TFakeSystem fresh = system;
+    AdministratorsOnlyTree(fresh.folderSecurity);
+    c.change(fresh);
+    TFakeWindows quiet;
+    RunOn(fresh, quiet);
+    EXPECT_THAT(fresh.calls, testing::Contains(L"start " + kGame + L"\\BHimport23.bat " + c.start + L" in " +
+                                               kGame + L" from " + kGame + L" on a worker"))
+        << c.what;
+    EXPECT_EQ(fresh.placed, Destinations()) << c.what;
+  }
+}
+
+// A substituted drive S: for D:\Games: the folder checked is D:\Games\NHL 09, and so is the one written
+// and started in, held as checked until the script has started.
+TEST_F(InstallRunTest, TheFolderCheckedIsTheOneWrittenAndStartedInHeldUntilTheStart) {
+  const std::wstring substituted = L"S:\\NHL 09";
+  cestaEdit.SetText(substituted);
+  system.directories.insert(substituted);
+  system.finalPaths[substituted] = L"\\\\?\\" + kGame;
+  AdministratorsOnlyTree(system.folderSecurity);
+  int treesHeldAtThanks = -1;
+  windows.onMessage = [&](const TMessage &) { treesHeldAtThanks = system.treesHeld; };
+  Run();
+  EXPECT_EQ(system.calls.front(), L"check who can change " + substituted);
+  EXPECT_EQ(system.placed, Destinations());
+  EXPECT_THAT(system.calls, testing::Contains(L"start " + kGame + L"\\BHimport23.bat elevated in " + kGame +
+                                              L" from " + kGame + L" on a worker"));
+  EXPECT_EQ(system.treesHeldAtScriptStart, 1) << "the tree let go before the script started";
+  EXPECT_EQ(treesHeldAtThanks, 0) << "the tree still held after the script started";
 }
 
 // The game's tree as the run finds it.
@@ -238,6 +297,7 @@ TEST_F(InstallRunTest, WhoseRightsEachStepTakesByHostShellAndTree) {
   using enum TTree;
   constexpr auto kWine = THostSystem::kWine, kWindows = THostSystem::kWindows;
   constexpr auto kInstaller = TFileActor::Installer, kUser = TFileActor::DesktopUser;
+  constexpr auto kForAdministrators = TFileActor::InstallerForAdministrators;
   const wchar_t *const kNoShell = L"Unable to install into \"D:\\Games\\NHL 09\": users other than";
   const wchar_t *const kFolderClosed = L"Unable to install \"D:\\Games\\NHL 09\": users other than";
   const wchar_t *const kDbClosed = L"Unable to install \"D:\\Games\\NHL 09\\db\\db.viv\": users other than";
@@ -254,14 +314,14 @@ TEST_F(InstallRunTest, WhoseRightsEachStepTakesByHostShellAndTree) {
        L"as the installer"},
       {"Wine, no shell, undeletable db.viv", kWine, false, kUndeletableDb, nullptr, kInstaller, kInstaller,
        L"elevated", L"as the installer"},
-      {"Windows, shell, trusted", kWindows, true, kTrusted, nullptr, kInstaller, kUser, L"elevated",
+      {"Windows, shell, trusted", kWindows, true, kTrusted, nullptr, kForAdministrators, kUser, L"elevated",
        L"as the desktop user"},
       {"Windows, shell, open", kWindows, true, kOpen, nullptr, kUser, kUser, L"as the desktop user",
        L"as the desktop user"},
       {"Windows, shell, closed folder", kWindows, true, kClosedFolder, kFolderClosed},
       {"Windows, shell, undeletable db.viv", kWindows, true, kUndeletableDb, kDbClosed},
-      {"Windows, no shell, trusted", kWindows, false, kTrusted, nullptr, kInstaller, kUser, L"elevated",
-       nullptr},
+      {"Windows, no shell, trusted", kWindows, false, kTrusted, nullptr, kForAdministrators, kUser,
+       L"elevated", nullptr},
       {"Windows, no shell, open", kWindows, false, kOpen, kNoShell},
       {"Windows, no shell, closed folder", kWindows, false, kClosedFolder, kNoShell},
       {"Windows, no shell, undeletable db.viv", kWindows, false, kUndeletableDb, kNoShell},
@@ -358,8 +418,8 @@ TEST_F(InstallRunTest, DocumentsFilesAreWrittenAsTheDesktopUserOrNothingIsWritte
     EXPECT_THAT(folders.documentsAsked, ElementsAre(c.token)) << c.what;
     ASSERT_EQ(fresh.placed.size(), Destinations().size()) << c.what;
     for (const std::wstring &path : fresh.placed)
-      EXPECT_EQ(fresh.actors.at(path),
-                path.starts_with(playerDocs) ? TFileActor::DesktopUser : TFileActor::Installer)
+      EXPECT_EQ(fresh.actors.at(path), path.starts_with(playerDocs) ? TFileActor::DesktopUser
+                                                                    : TFileActor::InstallerForAdministrators)
           << c.what << ": " << testing::PrintToString(path);
     EXPECT_EQ(std::count_if(fresh.placed.begin(), fresh.placed.end(),
                             [&](const std::wstring &path) { return path.starts_with(playerDocs); }),

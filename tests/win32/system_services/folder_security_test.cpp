@@ -10,6 +10,7 @@
 #include "../test_queue.h"
 #include "test_support.h"
 #include "win32_folder_security.h"
+#include "win32_game_tree.h"
 #include "win32_handles.h"
 
 namespace {
@@ -28,7 +29,8 @@ struct TDescriptorCase {
 TEST(FolderSecurityTest, TheVerdictOnRealDescriptors) {
   const TDescriptorCase cases[] = {
       {"administrator-only entries", L"O:BAD:" ADMIN_ONLY, true, true},
-      // Program Files' own: the CREATOR OWNER entry is inherit-only and grants nothing here.
+      // Program Files' own: its inheritable entries give users only reading and running, and the
+      // CREATOR OWNER one names whoever makes the child.
       {"Program Files",
        L"O:" TI L"D:(A;;FA;;;" TI L")(A;CIIO;GA;;;" TI L")(A;;0x1301bf;;;SY)(A;OICIIO;GA;;;SY)"
        L"(A;;0x1301bf;;;BA)(A;OICIIO;GA;;;BA)(A;;0x1200a9;;;BU)(A;OICIIO;GXGR;;;BU)(A;OICIIO;GA;;;CO)",
@@ -43,6 +45,8 @@ TEST(FolderSecurityTest, TheVerdictOnRealDescriptors) {
       {"an empty DACL: only the owner", L"O:BAD:", true, true},
       {"an entry granting only delete-child", L"O:BAD:" ADMIN_ONLY L"(A;;0x40;;;BU)", false, false},
       {"an inherit-only CREATOR OWNER entry", L"O:BAD:" ADMIN_ONLY L"(A;OICIIO;GA;;;CO)", true, true},
+      // New files in the folder would take it: users could change what the installer writes.
+      {"an inherit-only modify entry for users", L"O:BAD:" ADMIN_ONLY L"(A;OIIO;0x1301bf;;;BU)", false, true},
       // Generic write maps to adding files and folders, not to deleting or rewriting the DACL.
       {"generic write for users", L"O:BAD:" ADMIN_ONLY L"(A;;GW;;;BU)", false, true},
       {"generic all for users", L"O:BAD:" ADMIN_ONLY L"(A;;GA;;;BU)", false, false},
@@ -62,16 +66,18 @@ TEST(FolderSecurityTest, TheVerdictOnRealDescriptors) {
   }
 }
 
+bool Trusted(const std::wstring &gameFolder) {
+  return HoldWin32GameTree(gameFolder)->OnlyAdministratorsCanChange();
+}
+
 // A folder this test makes, in the user's temporary folder: the user may change it.
 TEST(FolderSecurityTest, AFolderInTheUsersTemporaryFolderIsNotTrusted) {
   const TScratchFolder game;
   CreateDirectoryW((game / L"db").c_str(), nullptr);
-  EXPECT_FALSE(GameTreeOnlyAdministratorsCanChange(game.Path()));
+  EXPECT_FALSE(Trusted(game.Path()));
 }
 
-TEST(FolderSecurityTest, ANetworkPathIsNotTrusted) {
-  EXPECT_FALSE(GameTreeOnlyAdministratorsCanChange(L"\\\\localhost\\C$\\Windows"));
-}
+TEST(FolderSecurityTest, ANetworkPathIsNotTrusted) { EXPECT_FALSE(Trusted(L"\\\\localhost\\C$\\Windows")); }
 
 // The system's own folder is the system's: only administrators can change it or the path to it.
 TEST(FolderSecurityTest, TheSystemFolderIsTrusted) {
@@ -79,6 +85,35 @@ TEST(FolderSecurityTest, TheSystemFolderIsTrusted) {
     GTEST_SKIP() << "known to differ under Wine: its folders carry descriptors made from Unix permissions";
   wchar_t system[MAX_PATH];
   ASSERT_NE(GetSystemDirectoryW(system, MAX_PATH), 0u);
-  EXPECT_TRUE(GameTreeOnlyAdministratorsCanChange(system));
+  EXPECT_TRUE(Trusted(system));
+}
+
+// The folder written and started in is the one the system names: without "." or "..", whatever the case
+// it was given in.
+TEST(FolderSecurityTest, TheHeldTreesFolderIsTheGameFoldersFinalPath) {
+  const TScratchFolder game;
+  ASSERT_TRUE(CreateDirectoryW((game / L"db").c_str(), nullptr));
+  std::wstring upper = game.Path();
+  CharUpperW(upper.data());
+  for (const std::wstring &given : {game / L"db\\..", upper}) {
+    const std::wstring folder = HoldWin32GameTree(given)->Folder();
+    EXPECT_EQ(CompareStringOrdinal(folder.c_str(), -1, game.Path().c_str(), -1, TRUE), CSTR_EQUAL)
+        << testing::PrintToString(given) << " held as " << testing::PrintToString(folder);
+    EXPECT_EQ(folder.find(L"\\\\?\\"), std::wstring::npos);
+  }
+}
+
+// From the check to the script's start no folder of the tree or its path can be renamed away; once the
+// tree is let go, it can.
+TEST(FolderSecurityTest, TheHeldTreesFoldersCannotBeRenamedUntilItIsLetGo) {
+  const TScratchFolder parent;
+  const std::wstring game = parent / L"NHL 09", db = game + L"\\db";
+  ASSERT_TRUE(CreateDirectoryW(game.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(db.c_str(), nullptr));
+  auto tree = HoldWin32GameTree(game);
+  // Untrusted here, so the folders that decided it are the ones opened: the game folder at least.
+  EXPECT_FALSE(MoveFileW(game.c_str(), (parent / L"moved").c_str())) << "the game folder was renamed";
+  tree.reset();
+  EXPECT_TRUE(MoveFileW(game.c_str(), (parent / L"moved").c_str())) << "error " << GetLastError();
 }
 } // namespace

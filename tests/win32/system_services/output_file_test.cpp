@@ -1,11 +1,15 @@
 #include <windows.h>
 
+#include <aclapi.h>
+#include <sddl.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../test_queue.h"
 #include "test_support.h"
 #include "win32_error_text.h"
 #include "win32_handles.h"
@@ -91,6 +95,41 @@ TEST_F(TOutputFileTest, NothingWrittenGivesEmptyFile) {
   WriteBytes(destination_, "old");
   WriteWhole(destination_, {});
   EXPECT_EQ(ReadBytes(destination_), "");
+}
+
+// The owner and DACL of the file at path, in SDDL.
+std::wstring OwnerAndDaclOf(const std::wstring &path) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT,
+                            OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
+                            nullptr, &descriptor) != ERROR_SUCCESS)
+    return L"unreadable";
+  const TUniqueLocalMemory<void> owned(descriptor);
+  wchar_t *text = nullptr;
+  if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(
+          descriptor, SDDL_REVISION_1, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &text,
+          nullptr))
+    return L"unconvertible";
+  const TUniqueLocalMemory<wchar_t> ownedText(text);
+  return text;
+}
+
+// In a tree only administrators can change, the installer's files are theirs alone, whatever the
+// folder would pass on and whoever the token names as default owner; the rename keeps it so.
+TEST_F(TOutputFileTest, AFileForAdministratorsCarriesItsOwnProtectedDescriptorInPlace) {
+  WriteBytes(destination_, "old");
+  const auto file = system_.CreateOutputFile(destination_, TFileActor::InstallerForAdministrators);
+  file->Write(BytesOf("new"));
+  file->Flush();
+  file->PutInPlace();
+  EXPECT_EQ(ReadBytes(destination_), "new");
+  if (RunningOnWine())
+    GTEST_SKIP() << "known to differ under Wine: it keeps no descriptor of a file's own, and makes one from "
+                    "the Unix permissions";
+  EXPECT_EQ(OwnerAndDaclOf(destination_), L"O:BAD:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x1200a9;;;BU)");
+  // A file written as before takes what its folder passes on.
+  WriteWhole(folder_ / L"other.viv", {"bytes"});
+  EXPECT_EQ(OwnerAndDaclOf(folder_ / L"other.viv").find(L"D:P"), std::wstring::npos);
 }
 
 TEST_F(TOutputFileTest, PathReachesSystemUnchanged) {

@@ -20,6 +20,9 @@ std::wstring SystemFolder() {
   return std::wstring(buffer, GetSystemDirectoryW(buffer, MAX_PATH));
 }
 
+// The folders' names are ASCII, as cmd's output is in the console's code page.
+std::string Narrow(const std::wstring &text) { return std::string(text.begin(), text.end()); }
+
 class TShellTest : public testing::Test {
 protected:
   TScratchFolder folder_;
@@ -102,6 +105,40 @@ INSTANTIATE_TEST_SUITE_P(Ways, TScriptStartTest,
                                                       system.StartScriptAsDesktopUser(folder, script);
                                                     }}),
                          [](const auto &info) { return std::string(info.param.label); });
+
+// cmd expands "%...%" in its command line, and "!...!" too where the user turned delayed expansion on:
+// the folder's path must reach neither. The script sees PATH cut to the system's own folders.
+TEST_F(TShellTest, TheElevatedScriptRunsByItsNameWithOnlyTheSystemsFoldersInPath) {
+  HKEY created = nullptr;
+  const bool delayedExpansionSet =
+      RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Command Processor", 0, nullptr, 0,
+                      KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &created, nullptr) == ERROR_SUCCESS;
+  const TUniqueKey commandProcessor(created);
+  DWORD on = 1, oldValue = 0, size = sizeof oldValue;
+  const bool hadValue =
+      delayedExpansionSet && RegQueryValueExW(created, L"DelayedExpansion", nullptr, nullptr,
+                                              reinterpret_cast<BYTE *>(&oldValue), &size) == ERROR_SUCCESS;
+  if (delayedExpansionSet)
+    RegSetValueExW(created, L"DelayedExpansion", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&on),
+                   sizeof on);
+  wchar_t windows[MAX_PATH];
+  const std::wstring windowsFolder(windows, GetSystemWindowsDirectoryW(windows, MAX_PATH));
+  const std::string expectedPath =
+      Narrow(SystemFolder() + L";" + windowsFolder + L";" + SystemFolder() + L"\\Wbem");
+  for (const wchar_t *name : {L"NHL %PATH% 09", L"NHL !PATH! 09", L"NHL 100%"}) {
+    const std::wstring game = folder_ / name;
+    ASSERT_TRUE(CreateDirectoryW(game.c_str(), nullptr));
+    WriteBytes(game + L"\\BHimport23.bat", "@echo %PATH%> path.txt\r\n");
+    system_.StartScriptElevated(game, game + L"\\BHimport23.bat");
+    EXPECT_TRUE(WaitForFile(game + L"\\path.txt", kProcessStartTimeoutMs)) << Narrow(name);
+    EXPECT_EQ(ReadBytes(game + L"\\path.txt"), expectedPath + "\r\n") << Narrow(name);
+  }
+  if (hadValue)
+    RegSetValueExW(created, L"DelayedExpansion", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&oldValue),
+                   sizeof oldValue);
+  else if (delayedExpansionSet)
+    RegDeleteValueW(created, L"DelayedExpansion");
+}
 
 // Without a desktop shell the script is not started at all: never elevated in its place.
 TEST_F(TShellTest, WithoutADesktopShellTheScriptIsReportedAndNotStarted) {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "system_services.h"
+
+// Opens the game folder, then db, gamedata, fe, preload and each folder above it up to the drive's
+// root, once each, and holds them: each is opened as itself, not where a link leads, and shared with no
+// one who would delete or rename it. What is judged is read from those handles, at the path the system
+// names the game folder by.
+std::unique_ptr<TGameTree> HoldWin32GameTree(const std::wstring &gameFolder);
