@@ -4,11 +4,14 @@
 
 #include "dpi_scale.h"
 #include "failure.h"
+#include "failure_report.h"
 #include "game_folder.h"
 #include "install_run.h"
+#include "logged_windows.h"
 #include "oaddonech.h"
 #include "program_resources.h"
 #include "resource_ids.h"
+#include "unattended_run.h"
 #include "win32_controls.h"
 #include "win32_dpi.h"
 #include "win32_failure_report.h"
@@ -18,6 +21,7 @@ namespace {
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
 constexpr UINT kShowDefaultButton = WM_APP;
+constexpr UINT kStartUnattended = WM_APP + 1;
 
 RECT WorkAreaOf(HWND window) {
   MONITORINFO monitor{};
@@ -39,8 +43,10 @@ private:
   TForm1 &form_;
 };
 
-TForm1::TForm1(TSystemServices &system, TWindowServices &windows, THostSystem host)
-    : system_(system), windows_(windows), host_(host) {
+TForm1::TForm1(TSystemServices &system, TWindowServices &windows, THostSystem host, const TFormStart &start,
+               TRunRecord &record)
+    : system_(system), windows_(windows), host_(host), mode_(start.mode),
+      commandLineFolder_(start.gameFolder), record_(record) {
   // The class keeps a shared icon; the window gets icons of its density's sizes.
   const auto classIcon =
       static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, 0,
@@ -59,23 +65,36 @@ TForm1::TForm1(TSystemServices &system, TWindowServices &windows, THostSystem ho
                workArea.top + (workArea.bottom - workArea.top - size.cy) / 2, size.cx, size.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
 
+  if (commandLineFolder_) {
+    SetWindowTextW(CestaEdit, commandLineFolder_->c_str());
+    record_.Log().Add(L"The game folder, from the command line: " + *commandLineFolder_);
+    return;
+  }
   // As the toolkit does: a failure of the creation handler is reported, and creation goes on.
   try {
     FormCreate();
   } catch (...) {
-    ReportCurrentException(Handle());
+    ReportFailure();
   }
 }
 
 TForm1::~TForm1() { DestroyNativeWindow(); }
 
 void TForm1::Show(int showCommand) {
+  if (mode_ != TWindowMode::kInteractive)
+    PostMessageW(Handle(), kStartUnattended, 0, 0);
+  if (mode_ == TWindowMode::kVerySilent)
+    return;
   // Focus rectangles and access keys stay hidden until the keyboard is used.
   SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
   // Painted from the message loop, as its first work after anything sent to the window: the
   // window answers as soon as it shows.
   ShowWindow(Handle(), showCommand);
+  if (mode_ == TWindowMode::kSilent) // shown for the player to see, not to use
+    EnableWindow(Handle(), FALSE);
 }
+
+int TForm1::ExitCode() const { return mode_ == TWindowMode::kInteractive ? 0 : ExitCodeOf(outcome_); }
 
 void TForm1::CreateControls() {
   const auto &layout = kForm1Layout;
@@ -126,21 +145,61 @@ void TForm1::DrawImage1(const DRAWITEMSTRUCT &item) const {
 
 void TForm1::FormCreate() {
   TWin32TextField cestaEdit(CestaEdit);
-  LocateGameFolder(cestaEdit, system_);
+  const bool registered = LocateGameFolder(cestaEdit, system_);
+  record_.Log().Add((registered
+                         ? L"The game folder, from the game's registration: "
+                         : L"The game folder, the installer's default (the game is not registered): ") +
+                    cestaEdit.Text());
+}
+
+// Unattended, no one is there to read a box: the failure goes to the log.
+void TForm1::ReportFailure() {
+  if (mode_ == TWindowMode::kInteractive)
+    ReportCurrentException(Handle());
+  else
+    record_.Log().Add(L"Failed: " + CurrentFailureMessage());
+}
+
+TRunOutcome TForm1::RunOnce() {
+  const auto run = runs_.Start(); // none is running: every caller asks first
+  const TRunLook look(*this);
+  const TWin32TextField cestaEdit(CestaEdit), startEdit(StartEdit);
+  const TWin32ListItems filesList(FilesList);
+  const bool unattended = mode_ != TWindowMode::kInteractive;
+  const TInstallForm form{cestaEdit,
+                          filesList,
+                          startEdit,
+                          Handle(),
+                          [this] { HoldSessionEnd(false); },
+                          unattended,
+                          commandLineFolder_ && cestaEdit.Text() == *commandLineFolder_};
+  TRunLog &log = record_.Log();
+  if (unattended)
+    return RunUnattended(form, system_, windows_, host_, log);
+  TLoggedWindows logged(windows_, log, true);
+  return RunInstall(form, system_, logged, std::wstring(kAddonsWebPageUrl), host_, log);
 }
 
 void TForm1::BitBtn1Click() {
-  {
-    const auto run = runs_.Start();
-    if (!run)
-      return;
-    const TRunLook look(*this);
-    const TWin32TextField cestaEdit(CestaEdit), startEdit(StartEdit);
-    const TWin32ListItems filesList(FilesList);
-    RunInstall(TInstallForm{cestaEdit, filesList, startEdit, Handle(), [this] { HoldSessionEnd(false); }},
-               system_, windows_, std::wstring(kAddonsWebPageUrl), host_);
-  }
+  if (runs_.Running())
+    return;
+  RunOnce();
   CloseIfHeld();
+}
+
+void TForm1::OnStartUnattended() {
+  outcome_ = RunOnce();
+  DestroyWindow(Handle());
+}
+
+// Windows ends the process once this returns: the log says so first, and a launcher learns the run
+// was ended.
+void TForm1::OnEndSession() {
+  record_.Log().Add(L"The Windows session ended");
+  const int exitCode =
+      record_.Finish(mode_ == TWindowMode::kInteractive ? 0 : ExitCodeOf(TRunOutcome::kEnded));
+  if (mode_ != TWindowMode::kInteractive)
+    ExitProcess(static_cast<UINT>(exitCode));
 }
 
 void TForm1::SpeedButton1Click() {
@@ -200,6 +259,9 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   case kShowDefaultButton:
     ShowDefaultButton();
     return 0;
+  case kStartUnattended:
+    OnStartUnattended();
+    return 0;
   case WM_SYSCOLORCHANGE:
   case WM_SETTINGCHANGE:
     // Only top-level windows hear of colour and high-contrast changes; the controls follow them.
@@ -216,6 +278,10 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     break;
   case WM_QUERYENDSESSION: // a log-off in the middle of a file would leave the roster half-installed
     return sessionEndHeld_ ? FALSE : TRUE;
+  case WM_ENDSESSION:
+    if (wParam)
+      OnEndSession();
+    return 0;
   case WM_CLOSE:
     Close();
     return 0;

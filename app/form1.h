@@ -1,11 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "banner_button.h"
+#include "command_line.h"
+#include "exit_code.h"
 #include "host_system.h"
 #include "main_window_layout.h"
 #include "run_gate.h"
+#include "run_record.h"
 #include "speed_button.h"
 #include "system_services.h"
 #include "win32_handles.h"
@@ -15,16 +20,28 @@
 
 class TOAddonechForm;
 
+// How the window starts: for a player, or for a launcher that gave switches.
+struct TFormStart {
+  TWindowMode mode = TWindowMode::kInteractive;
+  std::optional<std::wstring> gameFolder; // given on the command line
+};
+
 // The main window: the game folder field and its browse button, OK (install), Close, the
 // banner that opens the add-ons notes, and the hidden catalogue and launch target.
 class TForm1 final : public TWin32Window {
 public:
-  // Builds the window from its layout and runs FormCreate; shown by Show. The run acts with the
-  // rights that host calls for.
-  TForm1(TSystemServices &system, TWindowServices &windows, THostSystem host);
+  // Builds the window from its layout and runs FormCreate, or takes the folder that start gives; shown
+  // by Show. The run acts with the rights that host calls for, and tells record what it does.
+  TForm1(TSystemServices &system, TWindowServices &windows, THostSystem host, const TFormStart &start,
+         TRunRecord &record);
   ~TForm1() override;
 
+  // For a player, shows the window. Unattended, starts the run at once: /SILENT shows the window
+  // taking no input, /VERYSILENT shows nothing; the window closes when the run ends.
   void Show(int showCommand);
+
+  // The exit code: how an unattended run ended, 0 for a player's window.
+  int ExitCode() const;
 
 protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -36,7 +53,11 @@ private:
   friend class TRunLook;
 
   void FormCreate();
+  void ReportFailure();
+  TRunOutcome RunOnce();
   void BitBtn1Click();
+  void OnStartUnattended();
+  void OnEndSession();
   void SpeedButton1Click();
   void BCButton1Click();
   void BitBtn2Click();
@@ -53,6 +74,10 @@ private:
   TSystemServices &system_;
   TWindowServices &windows_;
   THostSystem host_;
+  TWindowMode mode_;
+  std::optional<std::wstring> commandLineFolder_;
+  TRunRecord &record_;
+  TRunOutcome outcome_ = TRunOutcome::kEnded; // until an unattended run returns
   // The notes the banner opens: made when first opened, not at start-up, then hidden on close
   // and shown again, so the reader's edits stay until the program ends.
   std::unique_ptr<TOAddonechForm> addonsForm_;

@@ -1,8 +1,12 @@
 // InstallZarnik: the program's entry.
 #include <windows.h>
 
+#include "command_line.h"
+#include "exit_code.h"
+#include "failure_report.h"
 #include "form1.h"
 #include "main_window_layout.h"
+#include "run_record.h"
 #include "win32_application.h"
 #include "win32_failure_report.h"
 #include "win32_host_system.h"
@@ -10,21 +14,51 @@
 #include "win32_system_services.h"
 #include "win32_window_services.h"
 
+namespace {
+// /?, or a line that cannot be followed, with what is wrong with it first.
+void ShowSwitches(const std::wstring &problem) {
+  const std::wstring text = (problem.empty() ? L"" : problem + L"\r\n\r\n") + std::wstring(kSwitchesText);
+  MessageBoxW(nullptr, text.c_str(), ApplicationTitle().c_str(),
+              MB_OK | (problem.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
+}
+} // namespace
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   RestrictDllSearchToSystemFolder();
   SetApplicationTitle(std::wstring(kApplicationTitle));
   // Density scaling: the manifest makes the program per-monitor aware; each window scales its
   // 120 DPI layout to its monitor's density.
 
+  // Whoever started the installer chose the line: the prompt for elevation does not show it.
+  const std::wstring_view arguments = ArgumentsAfterProgram(GetCommandLineW());
+  const TCommandLine line = ParseCommandLine(arguments);
+  const THostSystem host = DetectHostSystem();
+  TWin32SystemServices system;
+  TRunRecord record(line, arguments, host, system);
+  if (!line.error.empty()) {
+    record.Log().Add(L"The command line cannot be followed: " + line.error);
+    if (line.mode != TWindowMode::kVerySilent)
+      ShowSwitches(line.error);
+    return record.Finish(ExitCodeOf(TRunOutcome::kNothingDone));
+  }
+  if (line.showSwitches) {
+    ShowSwitches(L"");
+    return record.Finish(0);
+  }
+
   try {
-    TWin32SystemServices system;
     TWin32WindowServices windows;
     // Runs FormCreate; first created, so the main window.
-    TForm1 form1(system, windows, DetectHostSystem());
+    TForm1 form1(system, windows, host, TFormStart{line.mode, line.gameFolder}, record);
     form1.Show(showCommand);
     RunMessageLoop();
+    return record.Finish(form1.ExitCode());
   } catch (...) { // a window that could not be built
-    ReportCurrentException(nullptr);
+    if (line.mode == TWindowMode::kInteractive) {
+      ReportCurrentException(nullptr);
+      return record.Finish(0);
+    }
+    record.Log().Add(L"Failed: " + CurrentFailureMessage());
+    return record.Finish(ExitCodeOf(TRunOutcome::kFailed));
   }
-  return 0;
 }

@@ -211,6 +211,7 @@ write_if_changed(${PACKAGE_SETTINGS_INCLUDE_DIR}/package_settings.h "// Generate
 // The main window's caption and the add-ons web page (C++).
 #define PACKAGE_CAPTION L${caption_literal}
 #define PACKAGE_WEB_PAGE_URL L${url_literal}
+#define PACKAGE_VERSION_WIDE L\"${PACKAGE_VERSION}\"
 // The version resource, the manifest and the notes (resource scripts).
 #define PACKAGE_VERSION_NUMBERS ${package_version_numbers}
 #define PACKAGE_VERSION_TEXT \"${PACKAGE_VERSION}\\0\"

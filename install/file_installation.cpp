@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "decimal_text.h"
 #include "failure.h"
 #include "payload_copy.h"
 
@@ -27,6 +28,44 @@ bool IsPayloadUnreadable(const std::exception_ptr &failure) {
   }
 }
 
+// Each file's line in the log, written however the run ends: a failure's log must name the files
+// already replaced.
+class TFileLines {
+public:
+  TFileLines(std::span<const TFileToInstall> files, const std::vector<std::unique_ptr<TPayload>> &payloads,
+             const std::vector<TDigest> &digests, const std::size_t &placed, TRunLog &log)
+      : files_(files), payloads_(payloads), digests_(digests), placed_(placed), log_(log) {}
+  TFileLines(const TFileLines &) = delete;
+  TFileLines &operator=(const TFileLines &) = delete;
+  ~TFileLines() {
+    try {
+      for (std::size_t i = 0; i < files_.size(); ++i)
+        log_.Add(Line(i));
+    } catch (...) { // a log short of memory loses lines, never the run
+    }
+  }
+
+private:
+  std::wstring Line(std::size_t i) const {
+    const TFileToInstall &file = files_[i];
+    std::wstring line = L"File " + file.fileName + L": ";
+    if (i < payloads_.size())
+      line += DecimalText(payloads_[i]->Size()) + L" bytes, ";
+    if (i < digests_.size())
+      line += L"SHA-256 " + HexText(digests_[i]) + L", ";
+    line += L"to " + file.destination + L" as " + std::wstring(ActorName(file.actor)) + L": ";
+    if (i < placed_)
+      return line + L"replaced";
+    return line + (i < digests_.size() ? L"written, not put in place" : L"not written");
+  }
+
+  std::span<const TFileToInstall> files_;
+  const std::vector<std::unique_ptr<TPayload>> &payloads_;
+  const std::vector<TDigest> &digests_;
+  const std::size_t &placed_;
+  TRunLog &log_;
+};
+
 EFailure DamagedInstaller(const TFileToInstall &file) {
   return EFailure(L"The installer is damaged: its copy of \"" + file.fileName +
                   L"\" is not the package's file. Please download the installer again.");
@@ -34,12 +73,14 @@ EFailure DamagedInstaller(const TFileToInstall &file) {
 } // namespace
 
 void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices &system,
-                         const std::function<void()> &onInput) {
+                         const std::function<void()> &onInput, TRunLog &log) {
   std::exception_ptr failure; // of the first file that cannot get as far as its flush
   std::vector<std::unique_ptr<TPayload>> payloads;
+  std::vector<TDigest> digests; // of what each copied file's temporary file holds
+  std::size_t placed = 0;
+  const TFileLines lines(files, payloads, digests, placed, log);
   std::vector<std::unique_ptr<TOutputFile>> outputs;
   std::unique_ptr<THasher> hasher;
-  std::vector<TDigest> digests; // of what each copied file's temporary file holds
   // One worker makes every temporary file, then copies the files one after the other (the disk
   // gains nothing from more), while the window's thread only answers.
   const TJob copyAll = [&] {
@@ -85,6 +126,7 @@ void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices 
       if (flushFailures[i])
         std::rethrow_exception(flushFailures[i]);
       outputs[i]->PutInPlace();
+      ++placed;
     }
   };
   if (const std::exception_ptr placeFailure = RunOnWorker(system, placeAll, onInput))

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "run_log.h"
 #include "system_services.h"
 
 // A catalogue file: its name, the resource that holds its bytes, the path it goes to and whose
@@ -23,6 +24,7 @@ struct TFileToInstall {
 // bytes differ from what the build recorded fails before anything is replaced, so then no file is
 // put in place at all: a damaged or swapped installer changes nothing; nor does one whose payload
 // cannot be read (EPayloadUnreadable). Every step with a file runs
-// on worker threads; onInput answers the window meanwhile.
+// on worker threads; onInput answers the window meanwhile. However it ends, the log gets a line for
+// each file: its size, digest, destination, whose rights and whether it replaced the old one.
 void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices &system,
-                         const std::function<void()> &onInput);
+                         const std::function<void()> &onInput, TRunLog &log);

@@ -12,10 +12,12 @@ std::wstring RemoveAll(std::wstring text, const std::wstring &part) {
 }
 } // namespace
 
-void LocateGameFolder(TTextField &cestaEdit, TSystemServices &system) {
-  if (const auto key = system.OpenLocalMachineKey(kAppPathsKey))
+bool LocateGameFolder(TTextField &cestaEdit, TSystemServices &system) {
+  const auto key = system.OpenLocalMachineKey(kAppPathsKey);
+  if (key)
     cestaEdit.SetText(key->ReadDefaultValue());
   cestaEdit.SetText(RemoveAll(cestaEdit.Text(), kExecutableSuffix));
+  return key != nullptr;
 }
 
 void BrowseForGameFolder(TTextField &cestaEdit, TWindowServices &windows, TWindowHandle owner) {

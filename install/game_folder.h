@@ -4,8 +4,9 @@
 #include "window_services.h"
 
 // Fills the game folder field from the game's registration (App Paths of nhl2009.exe).
-// A key that does not open leaves the field's text; a non-string value throws EFailure.
-void LocateGameFolder(TTextField &cestaEdit, TSystemServices &system);
+// A key that does not open leaves the field's text; a non-string value throws EFailure. True when
+// the registration gave the folder.
+bool LocateGameFolder(TTextField &cestaEdit, TSystemServices &system);
 
 // Lets the user pick the game folder in a picker owned by owner; cancel leaves the field as it was.
 void BrowseForGameFolder(TTextField &cestaEdit, TWindowServices &windows, TWindowHandle owner);

@@ -6,11 +6,11 @@ namespace {
 const std::wstring kWhyAsTheUser = L"users other than administrators can change the game's folders, so "
                                    L"the add-ons are installed there with your own rights";
 
-EFailure NoDesktopShell(const std::wstring &gameFolder) {
-  return EFailure(L"Unable to install into \"" + gameFolder + L"\": " + kWhyAsTheUser +
-                  L", and the import script must then be started through the Windows desktop, which is "
-                  L"not running. Please sign out of Windows and in again, then start the installer "
-                  L"again. Nothing was installed.");
+ENoDesktopUser NoDesktopShell(const std::wstring &gameFolder) {
+  return ENoDesktopUser(L"Unable to install into \"" + gameFolder + L"\": " + kWhyAsTheUser +
+                        L", and the import script must then be started through the Windows desktop, which is "
+                        L"not running. Please sign out of Windows and in again, then start the installer "
+                        L"again. Nothing was installed.");
 }
 
 EFailure Refused(const std::wstring &what, const std::wstring &path) {

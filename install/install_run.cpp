@@ -10,6 +10,12 @@
 #include "virtual_store.h"
 
 namespace {
+const std::wstring kGameExecutable = L"nhl2009.exe";
+
+std::wstring WithBackslash(const std::wstring &folder) {
+  return folder.ends_with(L'\\') ? folder : folder + L'\\';
+}
+
 bool CheckGameFolder(const std::wstring &gameFolder, const TInstallForm &form, TSystemServices &system,
                      TWindowServices &windows) {
   if (system.DirectoryExists(gameFolder))
@@ -56,16 +62,34 @@ void OpenWebPage(const std::wstring &url, THostSystem host, TSystemServices &sys
                      L"Its address is:\r\n\r\n" +
                          url + L"\r\n\r\nPress Ctrl+C to copy this text.");
 }
-} // namespace
 
-void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServices &windows,
-                const std::wstring &webPageUrl, THostSystem host) {
+void LogRights(const TInstallRights &rights, THostSystem host, TRunLog &log) {
+  if (host == THostSystem::kWine)
+    log.Add(L"Under Wine: the installer's own rights for every step; the game tree's trust is not asked");
+  else
+    log.Add(std::wstring(L"Only administrators can change the game's tree: ") +
+            (rights.tree && rights.tree->OnlyAdministratorsCanChange() ? L"yes" : L"no"));
+  log.Add(L"The game folder's files are written as " + std::wstring(ActorName(rights.gameFiles)) +
+          L"; the Documents files as " + std::wstring(ActorName(rights.documentsFiles)));
+}
+
+TRunOutcome RunSteps(const TInstallForm &form, TSystemServices &system, TWindowServices &windows,
+                     const std::wstring &webPageUrl, THostSystem host, TRunLog &log) {
   // Read once: the rights decided below hold for this folder only.
   const std::wstring chosenFolder = form.CestaEdit.Text();
   if (!CheckGameFolder(chosenFolder, form, system, windows))
-    return;
+    return TRunOutcome::kNothingDone;
   TInstallRights rights = DecideInstallRights(host, chosenFolder, system);
   const std::wstring gameFolder = rights.gameFolder; // as checked: past links and substituted drives
+  log.Add(L"The game folder as checked: " + gameFolder);
+  // Checked in the folder as held, so that it stays the game's until the script has started.
+  if (form.folderMustHoldGame && !system.FileExists(WithBackslash(gameFolder) + kGameExecutable)) {
+    windows.MessageDlg(form.Handle, L"Warging",
+                       L"Directory " + gameFolder + L" does not hold the game (" + kGameExecutable +
+                           L"). Nothing was installed.");
+    return TRunOutcome::kNothingDone;
+  }
+  LogRights(rights, host, log);
   const std::wstring documentsFolder = system.DocumentsFolder(rights.documentsFiles);
   if (documentsFolder.empty()) // never a path relative to the current drive's root
     throw EFailure(L"Unable to find the Documents folder");
@@ -74,14 +98,13 @@ void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServic
   if (rights.gameFiles == TFileActor::DesktopUser)
     CheckDesktopUserCanInstall(gameFolder, files.gameFiles, system, answerInput);
   CheckFreeSpace(files.all, system, answerInput);
-  InstallFilesInOrder(files.all, system, answerInput);
+  InstallFilesInOrder(files.all, system, answerInput, log);
   form.FilesInPlace();
   windows.ProcessMessages(); // what came during the last moves, before the folder is looked at again
   if (!CheckGameFolder(gameFolder, form, system, windows))
-    return;
+    return TRunOutcome::kFailed;
   system.ChangeCurrentDirectory(gameFolder);
-  const std::wstring script =
-      (gameFolder.ends_with(L'\\') ? gameFolder : gameFolder + L'\\') + form.StartEdit.Text();
+  const std::wstring script = WithBackslash(gameFolder) + form.StartEdit.Text();
   // Either start takes its time (tens of milliseconds, the shell's COM objects loaded first): the
   // window answers meanwhile.
   const TJob startScript = [&] {
@@ -92,9 +115,26 @@ void RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServic
   };
   if (const std::exception_ptr failure = RunOnWorker(system, startScript, answerInput))
     std::rethrow_exception(failure);
+  log.Add(L"Started " + script +
+          (rights.scriptElevated ? L" with the installer's rights, by cmd"
+                                 : L" as the user at the desktop, by their shell"));
   rights.tree.reset(); // the player may rename the game's folders again
+  if (form.unattended)
+    return TRunOutcome::kInstalled;
   windows.MessageDlg(form.Handle, L"Thank you", L"Thanks for Addons install - Zarnik Addons");
   if (host == THostSystem::kWindows) // Wine virtualizes no program
     ReportVirtualStoreCopies(files.gameFiles, system, windows, form.Handle);
   OpenWebPage(webPageUrl, host, system, windows, form.Handle);
+  return TRunOutcome::kInstalled;
+}
+} // namespace
+
+TRunOutcome RunInstall(const TInstallForm &form, TSystemServices &system, TWindowServices &windows,
+                       const std::wstring &webPageUrl, THostSystem host, TRunLog &log) {
+  try {
+    return RunSteps(form, system, windows, webPageUrl, host, log);
+  } catch (const EFailure &failure) {
+    log.Add(L"Failed: " + failure.Message());
+    throw;
+  }
 }

@@ -8,11 +8,12 @@ bool Acceptable(const TShellTokenFacts &shell) {
          shell.impersonates;
 }
 
-EFailure NoDesktopUser() {
-  return EFailure(L"Unable to find the user signed in to Windows, whose Documents folder the add-ons "
-                  L"go to. Please make sure the Windows desktop is running and start the installer again. "
-                  L"Under Wine or CrossOver, turn off any setting that hides Wine from programs "
-                  L"(HideWineExports) and start the installer again.");
+ENoDesktopUser NoDesktopUser() {
+  return ENoDesktopUser(
+      L"Unable to find the user signed in to Windows, whose Documents folder the add-ons "
+      L"go to. Please make sure the Windows desktop is running and start the installer again. "
+      L"Under Wine or CrossOver, turn off any setting that hides Wine from programs "
+      L"(HideWineExports) and start the installer again.");
 }
 } // namespace
 

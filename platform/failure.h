@@ -15,3 +15,10 @@ public:
 private:
   std::wstring message_;
 };
+
+// No user at the desktop to install for: Windows runs without a signed-in user's desktop, as for a
+// launcher running as SYSTEM.
+class ENoDesktopUser : public EFailure {
+public:
+  using EFailure::EFailure;
+};

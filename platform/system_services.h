@@ -108,6 +108,11 @@ public:
   virtual std::wstring Folder() const = 0;
 };
 
+// The local date and time.
+struct TLocalTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
 // A piece of work for a worker thread.
 using TJob = std::function<void()>;
 
@@ -123,7 +128,7 @@ public:
   // The Documents folder of whose: the user at the desktop, who may not be the user this program
   // runs as, or this program's own user; ending in "\" (neither created nor checked),
   // or "" when unresolved.
-  // Throws EFailure when the desktop user cannot be told for sure.
+  // Throws ENoDesktopUser when the desktop user cannot be told for sure.
   virtual std::wstring DocumentsFolder(TFileActor whose) = 0;
 
   // True only for an existing directory; "" gives false.
@@ -151,6 +156,20 @@ public:
   // its windows' input, sent messages included, and calls onInput whenever some arrives.
   virtual std::vector<std::exception_ptr> RunOnWorkers(std::span<const TJob> jobs,
                                                        const std::function<void()> &onInput) = 0;
+
+  // True only for an existing file, not a folder, as this program sees it.
+  virtual bool FileExists(const std::wstring &path) = 0;
+
+  // The temporary folder of whose, as their own settings give it, ending in "\\" (neither created
+  // nor checked); "" when unresolved. Throws EFailure as DocumentsFolder does.
+  virtual std::wstring TemporaryFolder(TFileActor whose) = 0;
+
+  // Writes a file that is not there yet, with this program's rights: never over an existing file and
+  // never through a link that stands at path. Throws EFailure.
+  virtual void WriteNewFile(const std::wstring &path, std::span<const std::byte> bytes) = 0;
+
+  // The local date and time now.
+  virtual TLocalTime LocalTime() = 0;
 
   // Makes the folder the process's current directory; throws EFailure with the system's reason.
   virtual void ChangeCurrentDirectory(const std::wstring &path) = 0;

@@ -27,13 +27,6 @@ TTaskDialogIndirect TaskDialogFunction() {
   }();
   return function;
 }
-
-std::wstring Widen(const char *text) {
-  std::wstring wide;
-  for (; *text; ++text)
-    wide += static_cast<unsigned char>(*text);
-  return wide;
-}
 } // namespace
 
 void ShowFailureReport(HWND owner, const std::wstring &message) {
@@ -58,14 +51,4 @@ void ShowFailureReport(HWND owner, const std::wstring &message) {
     ExitProcess(0);
 }
 
-void ReportCurrentException(HWND owner) {
-  try {
-    throw;
-  } catch (const EFailure &failure) {
-    ShowFailureReport(owner, failure.Message());
-  } catch (const std::exception &error) {
-    ShowFailureReport(owner, Widen(error.what()));
-  } catch (...) {
-    ShowFailureReport(owner, L"Unknown failure");
-  }
-}
+void ReportCurrentException(HWND owner) { ShowFailureReport(owner, CurrentFailureMessage()); }

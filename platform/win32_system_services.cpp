@@ -14,10 +14,12 @@
 #include "win32_free_space.h"
 #include "win32_game_tree.h"
 #include "win32_handles.h"
+#include "win32_new_file.h"
 #include "win32_output_file.h"
 #include "win32_payload_resource.h"
 #include "win32_registry_key.h"
 #include "win32_sha256.h"
+#include "win32_temporary_folder.h"
 #include "win32_thread_identity.h"
 #include "win32_user_access.h"
 #include "win32_user_folders.h"
@@ -94,6 +96,26 @@ std::unique_ptr<TOutputFile> TWin32SystemServices::CreateOutputFile(const std::w
                                actor == TFileActor::InstallerForAdministrators
                                    ? TNewFileSecurity::kAdministratorsOnly
                                    : TNewFileSecurity::kInherited);
+}
+
+bool TWin32SystemServices::FileExists(const std::wstring &path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::wstring TWin32SystemServices::TemporaryFolder(TFileActor whose) {
+  return TemporaryFolderOf(whose == TFileActor::DesktopUser ? static_cast<HANDLE>(DesktopUserToken())
+                                                            : nullptr);
+}
+
+void TWin32SystemServices::WriteNewFile(const std::wstring &path, std::span<const std::byte> bytes) {
+  WriteNewWin32File(path, bytes);
+}
+
+TLocalTime TWin32SystemServices::LocalTime() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
 std::vector<std::exception_ptr> TWin32SystemServices::RunOnWorkers(std::span<const TJob> jobs,

@@ -17,6 +17,10 @@ public:
   std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path, TFileActor actor) override;
   std::vector<std::exception_ptr> RunOnWorkers(std::span<const TJob> jobs,
                                                const std::function<void()> &onInput) override;
+  bool FileExists(const std::wstring &path) override;
+  std::wstring TemporaryFolder(TFileActor whose) override;
+  void WriteNewFile(const std::wstring &path, std::span<const std::byte> bytes) override;
+  TLocalTime LocalTime() override;
   void ChangeCurrentDirectory(const std::wstring &path) override;
   std::unique_ptr<TGameTree> HoldGameTree(const std::wstring &gameFolder) override;
   bool DesktopShellRunning() override;

@@ -139,7 +139,11 @@ public:
   std::map<std::wstring, std::uint64_t> freeOnVolume;
   // Free bytes by volume root as the desktop user sees them, where a quota leaves them less.
   std::map<std::wstring, std::uint64_t> desktopUserQuota;
-  std::vector<std::wstring> spaceAsked; // "<folder> as <whom>", in order
+  std::vector<std::wstring> spaceAsked;                             // "<folder> as <whom>", in order
+  std::wstring temporary = L"C:\\Users\\u\\AppData\\Local\\Temp\\"; // the desktop user's
+  std::wstring installerTemporary = L"C:\\Windows\\Temp\\";         // this program's own user's
+  std::set<std::wstring> links;                                     // paths where a link stands
+  std::map<std::wstring, TFileActor> newFiles; // written by WriteNewFile, as the installer
 
   std::unique_ptr<TRegistryKey> OpenLocalMachineKey(const std::wstring &path) override {
     calls.push_back(L"open key " + path);
@@ -189,10 +193,28 @@ public:
       throw EFailure(L"Unable to create file \"" + path + L"\": The system cannot find the path specified");
     if (failCreate.contains(path))
       throw EFailure(L"Unable to create file \"" + path + L"\": create failed");
+    if (actor == TFileActor::DesktopUser && userFolders)
+      DesktopUserToken(*userFolders);
     calls.push_back(L"write " + path);
     actors[path] = actor;
     return std::make_unique<TFile>(*this, path);
   }
+  bool FileExists(const std::wstring &path) override { return files.contains(path); }
+  std::wstring TemporaryFolder(TFileActor whose) override {
+    if (whose != TFileActor::DesktopUser)
+      return installerTemporary;
+    if (userFolders)
+      DesktopUserToken(*userFolders);
+    return temporary;
+  }
+  void WriteNewFile(const std::wstring &path, std::span<const std::byte> bytes) override {
+    if (files.contains(path) || links.contains(path))
+      throw EFailure(L"Unable to create file \"" + path + L"\": The file exists");
+    calls.push_back(L"write new " + path);
+    files[path] = TBytes(bytes.begin(), bytes.end());
+    newFiles[path] = TFileActor::Installer;
+  }
+  TLocalTime LocalTime() override { return {2026, 12, 6, 9, 5, 7}; }
   // The jobs run one after the other; the window's input is answered during each write and flush.
   std::vector<std::exception_ptr> RunOnWorkers(std::span<const TJob> jobs,
                                                const std::function<void()> &onInput) override {

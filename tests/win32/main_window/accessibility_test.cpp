@@ -18,6 +18,7 @@
 #include "dpi_scale.h"
 #include "fakes.h"
 #include "form1.h"
+#include "players_record.h"
 #include "resource_ids.h"
 #include "speed_button.h"
 #include "test_queue.h"
@@ -315,7 +316,7 @@ class MainWindowAccessibilityTest : public testing::Test {
 protected:
   MainWindowAccessibilityTest() {
     SetCursorPos(0, 0);
-    form = std::make_unique<TForm1>(system, windows, THostSystem::kWindows);
+    form = std::make_unique<TForm1>(system, windows, THostSystem::kWindows, TFormStart{}, players.record);
     form->Show(SW_SHOWNORMAL);
     SetForegroundWindow(form->Handle());
   }
@@ -328,6 +329,7 @@ protected:
 
   const TComApartment com;
   TFakeSystem system;
+  TPlayersRecord players{system};
   TFakeWindows windows;
   std::unique_ptr<TForm1> form;
 };

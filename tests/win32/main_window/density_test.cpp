@@ -14,6 +14,7 @@
 #include "fakes.h"
 #include "form1.h"
 #include "icon_image.h"
+#include "players_record.h"
 #include "sent_messages.h"
 #include "test_queue.h"
 #include "win32_dpi.h"
@@ -23,7 +24,7 @@ namespace {
 class MainWindowDensity : public testing::Test {
 protected:
   MainWindowDensity() {
-    form = std::make_unique<TForm1>(system, windows, THostSystem::kWindows);
+    form = std::make_unique<TForm1>(system, windows, THostSystem::kWindows, TFormStart{}, players.record);
     form->Show(SW_SHOWNORMAL);
   }
   void TearDown() override {
@@ -52,6 +53,8 @@ protected:
   }
 
   TFakeSystem system;
+
+  TPlayersRecord players{system};
   TFakeWindows windows;
   std::unique_ptr<TForm1> form;
 };

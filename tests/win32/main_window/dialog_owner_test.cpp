@@ -9,6 +9,7 @@
 #include "fakes.h"
 #include "form1.h"
 #include "payload_catalogue.h"
+#include "players_record.h"
 #include "test_queue.h"
 #include "win32_application.h"
 #include "win32_window_services.h"
@@ -75,7 +76,7 @@ protected:
       system.payloads[ResourceNameFor(std::wstring(fileName))] = BytesOf("bytes");
     SetApplicationTitle(L"Failure report title");
     seenBoxes.clear();
-    form = std::make_unique<TForm1>(system, windows, THostSystem::kWindows);
+    form = std::make_unique<TForm1>(system, windows, THostSystem::kWindows, TFormStart{}, players.record);
     form->Show(SW_SHOWNORMAL);
     watchedMainWindow = form->Handle();
     // Another program's window, which the user turns to while the run writes.
@@ -100,6 +101,8 @@ protected:
   }
 
   TFakeSystem system;
+
+  TPlayersRecord players{system};
   THookedWindows windows;
   std::unique_ptr<TForm1> form;
   HWND other = nullptr;

@@ -14,6 +14,7 @@
 #include "fakes.h"
 #include "form1.h"
 #include "payload_catalogue.h"
+#include "players_record.h"
 #include "resource_ids.h"
 #include "test_queue.h"
 #include "win32_dpi.h"
@@ -41,7 +42,7 @@ protected:
   }
 
   HWND MakeForm() {
-    form = std::make_unique<TForm1>(system, windows, THostSystem::kWindows);
+    form = std::make_unique<TForm1>(system, windows, THostSystem::kWindows, TFormStart{}, players.record);
     form->Show(SW_SHOWNORMAL);
     SetForegroundWindow(form->Handle());
     return form->Handle();
@@ -53,6 +54,8 @@ protected:
   int Dpi() const { return DpiForWindow(form->Handle()); }
 
   TFakeSystem system;
+
+  TPlayersRecord players{system};
   TFakeWindows windows;
   std::unique_ptr<TForm1> form;
 };

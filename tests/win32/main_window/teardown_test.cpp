@@ -9,6 +9,7 @@
 #include "fakes.h"
 #include "form1.h"
 #include "icon_image.h"
+#include "players_record.h"
 #include "sent_messages.h"
 #include "test_queue.h"
 
@@ -16,8 +17,9 @@ namespace {
 
 TEST(MainWindowTeardown, ResourcesAreAliveWhenTheWindowIsDestroyed) {
   TFakeSystem system;
+  TPlayersRecord players{system};
   TFakeWindows windows;
-  auto form = std::make_unique<TForm1>(system, windows, THostSystem::kWindows);
+  auto form = std::make_unique<TForm1>(system, windows, THostSystem::kWindows, TFormStart{}, players.record);
   const HWND window = form->Handle();
   bool destroyed = false;
   {

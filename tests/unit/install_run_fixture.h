@@ -1,0 +1,71 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+#include "install_run.h"
+#include "main_window_layout.h"
+
+// The install run over the fakes: a game folder with its db folder, the player's Documents, and the
+// catalogue's payloads.
+inline const std::wstring kGame = L"D:\\Games\\NHL 09";
+inline const std::wstring kDocs = L"C:\\Users\\u\\Documents\\";
+inline const std::wstring kUrl = L"https://example.org/ZarnikAddons";
+// How the fixture's tree, whose descriptors cannot be read, has its script started.
+inline const std::wstring kStartAsUser = L"start " + kGame + L"\\BHimport23.bat as the desktop user in " +
+                                         kGame + L" from " + kGame + L" on a worker";
+
+// The catalogue's resource names, in order.
+inline const wchar_t *const kResources[] = {L"ADDON_INSTALLER23", L"BHIMPORT23", L"DB",     L"EXHIBITION",
+                                            L"EXHIBITION.EXHA",   L"GENBHNHL",   L"GFXPAK", L"IMPBIG"};
+
+inline std::vector<std::wstring> Catalogue() {
+  return {kForm1Layout.catalogue.begin(), kForm1Layout.catalogue.end()};
+}
+
+class InstallRunTest : public ::testing::Test {
+protected:
+  InstallRunTest() {
+    system.directories = {kGame, kGame + L"\\db", kDocs + L"\\NHL09", system.installerDocuments + L"\\NHL09"};
+    system.documents = kDocs;
+    for (const wchar_t *name : kResources)
+      system.payloads[name] = BytesOf("payload of " + std::string(name, name + std::wcslen(name)));
+  }
+
+  void RunOn(TFakeSystem &on, TFakeWindows &boxes, THostSystem host = THostSystem::kWindows) {
+    outcome = RunInstall({cestaEdit, filesList, startEdit, &owner}, on, boxes, kUrl, host, log);
+  }
+  void Run() { RunOn(system, windows); }
+
+  static std::vector<std::wstring> Destinations(const std::wstring &documents = kDocs) {
+    return {kGame + L"\\addon_installer23.bat",
+            kGame + L"\\BHimport23.bat",
+            kGame + L"\\db\\db.viv",
+            documents + L"\\NHL09\\exhibition.exh",
+            documents + L"\\NHL09\\exhibition.exha.tdb",
+            kGame + L"\\genbhnhl.exe",
+            kGame + L"\\gfxpak.exe",
+            kGame + L"\\IMPBIG.EXE"};
+  }
+
+  static std::vector<std::wstring> Writes(const TFakeSystem &of) {
+    std::vector<std::wstring> writes;
+    for (const auto &call : of.calls)
+      if (call.starts_with(L"write "))
+        writes.push_back(call.substr(6));
+    return writes;
+  }
+
+  TFakeSystem system;
+  TFakeWindows windows;
+  TFakeTextField cestaEdit{kGame};
+  TFakeItemList filesList{Catalogue()};
+  TFakeTextField startEdit{L"BHimport23.bat"};
+  int owner = 0;
+  TRunLog log;
+  TRunOutcome outcome = TRunOutcome::kEnded;
+};

@@ -1,0 +1,125 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "decimal_text.h"
+#include "install_run_fixture.h"
+#include "unattended_run.h"
+
+namespace {
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+bool LogHas(const TRunLog &log, const std::wstring &part) {
+  for (const std::wstring &line : log.Lines())
+    if (line.find(part) != std::wstring::npos)
+      return true;
+  return false;
+}
+
+class UnattendedRunTest : public InstallRunTest {
+protected:
+  TRunOutcome RunUnattendedOn(TFakeSystem &on, TFakeWindows &boxes, bool folderFromCommandLine = false,
+                              THostSystem host = THostSystem::kWindows) {
+    return RunUnattended({cestaEdit, filesList, startEdit, &owner, [] {}, true, folderFromCommandLine}, on,
+                         boxes, host, log);
+  }
+
+  static bool OpenedAPage(const TFakeSystem &of) {
+    for (const std::wstring &call : of.calls)
+      if (call.starts_with(L"open url "))
+        return true;
+    return false;
+  }
+};
+
+// Each way a launcher's run ends, what it leaves, and what the log says of it. Nothing is ever shown:
+// no box, no page.
+TEST_F(UnattendedRunTest, EachWayTheRunEndsHasItsOutcomeAndNoBoxOrPage) {
+  TFakeUserFolders nobody; // no shell, and the installer is not the desktop user's
+  const std::wstring game = kGame + L"\\nhl2009.exe";
+  const struct {
+    const char *what;
+    std::function<void(TFakeSystem &, TFakeWindows &)> arrange;
+    bool folderFromCommandLine;
+    TRunOutcome outcome;
+    std::size_t placed;  // files put in place
+    std::wstring logged; // a line of the log holds this
+  } cases[] = {
+      {"installed", [](TFakeSystem &, TFakeWindows &) {}, false, TRunOutcome::kInstalled, 8,
+       L"Started " + kGame},
+      {"a command line's folder with the game", [&](TFakeSystem &s, TFakeWindows &) { s.files[game] = {}; },
+       true, TRunOutcome::kInstalled, 8, L"Started " + kGame},
+      {"a command line's folder without the game", [](TFakeSystem &, TFakeWindows &) {}, true,
+       TRunOutcome::kNothingDone, 0, L"does not hold the game (nhl2009.exe)"},
+      {"no such folder", [](TFakeSystem &s, TFakeWindows &) { s.directories.erase(kGame); }, false,
+       TRunOutcome::kNothingDone, 0, L"Directory " + kGame + L" not exist!"},
+      {"no db folder", [](TFakeSystem &s, TFakeWindows &) { s.directories.erase(kGame + L"\\db"); }, false,
+       TRunOutcome::kFailed, 2, L"Failed: Unable to create file \"" + kGame + L"\\db\\db.viv\""},
+      {"no one at the desktop", [&](TFakeSystem &s, TFakeWindows &) { s.userFolders = &nobody; }, false,
+       TRunOutcome::kNoDesktopUser, 0, L"Failed: Unable to find the user signed in to Windows"},
+      {"the folder gone after the files",
+       [](TFakeSystem &s, TFakeWindows &w) {
+         w.onProcessMessages = [&s] {
+           if (s.placed.size() == 8) // the user renames the folder after the last file
+             s.directories.erase(kGame);
+         };
+       },
+       false, TRunOutcome::kFailed, 8, L"Directory " + kGame + L" not exist!"},
+  };
+  for (const auto &c : cases) {
+    TFakeSystem fresh = system;
+    TFakeWindows boxes;
+    c.arrange(fresh, boxes);
+    log = {};
+    EXPECT_EQ(RunUnattendedOn(fresh, boxes, c.folderFromCommandLine), c.outcome) << c.what;
+    EXPECT_EQ(fresh.placed.size(), c.placed) << c.what;
+    EXPECT_TRUE(LogHas(log, c.logged)) << c.what;
+    EXPECT_THAT(boxes.messages, IsEmpty()) << c.what;
+    EXPECT_FALSE(OpenedAPage(fresh)) << c.what;
+  }
+}
+
+// The log of a run names every file with its size, digest, destination, whose rights and outcome, so
+// that a failed run's log says which files were already replaced.
+TEST_F(UnattendedRunTest, TheLogNamesEachFileAndWhetherItWasReplaced) {
+  system.failCreate.insert(kGame + L"\\genbhnhl.exe"); // the sixth file
+  EXPECT_EQ(RunUnattendedOn(system, windows), TRunOutcome::kFailed);
+  const std::vector<std::wstring> destinations = Destinations();
+  std::vector<std::wstring> fileLines;
+  for (const std::wstring &line : log.Lines())
+    if (line.starts_with(L"File "))
+      fileLines.push_back(line);
+  ASSERT_EQ(fileLines.size(), 8u);
+  for (std::size_t i = 0; i < 8; ++i) {
+    const TBytes &bytes = system.payloads.at(kResources[i]);
+    EXPECT_THAT(fileLines[i], HasSubstr(L" to " + destinations[i] + L" as ")) << i;
+    if (i < 5) {
+      EXPECT_THAT(fileLines[i], HasSubstr(DecimalText(bytes.size()) + L" bytes, SHA-256 " +
+                                          HexText(FakeDigestOf(bytes)) + L", "))
+          << i;
+      EXPECT_TRUE(fileLines[i].ends_with(L": replaced")) << i;
+    } else {
+      EXPECT_TRUE(fileLines[i].ends_with(L": not written")) << i;
+    }
+  }
+  EXPECT_TRUE(LogHas(log, L"Failed: Unable to create file \"" + kGame + L"\\genbhnhl.exe\": create failed"));
+}
+
+// Whose rights the log says wrote each folder, and the tree's verdict, as the run decided them.
+TEST_F(UnattendedRunTest, TheLogTellsTheTreesVerdictAndWhoseRightsWroteWhere) {
+  EXPECT_EQ(RunUnattendedOn(system, windows), TRunOutcome::kInstalled);
+  EXPECT_THAT(log.Lines(), Contains(L"Only administrators can change the game's tree: no"));
+  EXPECT_TRUE(LogHas(log, L"game folder's files are written as the user at the desktop; the Documents files "
+                          L"as the user at the desktop"));
+  EXPECT_TRUE(LogHas(log, L"as the user at the desktop, by their shell"));
+
+  TFakeSystem wine = system;
+  log = {};
+  EXPECT_EQ(RunUnattendedOn(wine, windows, false, THostSystem::kWine), TRunOutcome::kInstalled);
+  EXPECT_TRUE(LogHas(log, L"Under Wine: the installer's own rights for every step"));
+  EXPECT_TRUE(LogHas(log, L"with the installer's rights, by cmd"));
+}
+
+} // namespace

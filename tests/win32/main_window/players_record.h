@@ -1,0 +1,12 @@
+#pragma once
+
+#include "command_line.h"
+#include "run_record.h"
+
+// What a player's start gives the main window: no switches, so no log is written and the exit code
+// is 0.
+struct TPlayersRecord {
+  explicit TPlayersRecord(TSystemServices &system) : record(line, L"", THostSystem::kWindows, system) {}
+  TCommandLine line;
+  TRunRecord record;
+};
