@@ -68,6 +68,8 @@ void Apply(TCommandLine &line, const std::wstring &argument) {
       line.error = L"No file follows /LOG=";
   } else if (StartsWithSwitch(argument, L"/DIR="))
     SetFolder(line, std::wstring_view(argument).substr(5), L"/DIR=");
+  else if (StartsWithSwitch(argument, L"/D=")) // quoted whole, as a launcher quotes an argument with spaces
+    SetFolder(line, std::wstring_view(argument).substr(3), L"/D=");
   else if (IsSwitch(argument, L"/?"))
     line.showSwitches = true;
   else

@@ -37,6 +37,7 @@ TEST(ParseCommandLine, ReadsTheSwitchesOfLaunchersAndModManagers) {
       {L"/S /d=C:\\Games\\NHL 09  ", kVerySilent, L"C:\\Games\\NHL 09"},
       {L"/D=C:\\Games\\NHL 09 /S", kInteractive, L"C:\\Games\\NHL 09 /S"}, // all of the rest is the folder
       {L"/D=D:\\Spiele\\NHL 09 \u00e9t\u00e9", kInteractive, L"D:\\Spiele\\NHL 09 \u00e9t\u00e9"},
+      {L"/S \"/D=C:\\Games\\NHL 09\"", kVerySilent, L"C:\\Games\\NHL 09"}, // quoted whole by a launcher
       // Inno: quoted; a backslash before the closing quote is only a backslash.
       {L"/VERYSILENT /DIR=\"C:\\Games\\NHL 09\"", kVerySilent, L"C:\\Games\\NHL 09"},
       {L"/dir=\"C:\\Games\\NHL 09\\\" /SILENT", kSilent, L"C:\\Games\\NHL 09\\"},

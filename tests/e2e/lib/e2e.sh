@@ -152,12 +152,13 @@ drv() {
   return "$code"
 }
 
+# app_start [ARG...]: the installer, with the arguments that a launcher would give it.
 app_start() {
   rm -f "$E2E_WORK/app.exit"
   (
     set +e
     # Without the driver's pipe: the driver must see its end when the test's shell goes.
-    timeout 300 "$W" "$E2E_APP" </dev/null >"$E2E_WORK/app.out" 2>&1 {DRIVER_IN}>&- {DRIVER_OUT}<&-
+    timeout 300 "$W" "$E2E_APP" "$@" </dev/null >"$E2E_WORK/app.out" 2>&1 {DRIVER_IN}>&- {DRIVER_OUT}<&-
     echo $? >"$E2E_WORK/app.exit"
   ) &
   APP_JOB=$!
@@ -185,6 +186,19 @@ app_exit_code() {
 close_app() {
   drv click "$MAIN" "$CLOSE_BUTTON" || fail "no Close button"
   check_eq "exit code after Close" 0 "$(app_exit_code 20)"
+}
+
+# watch_windows_until_exit SECONDS: while the installer runs, the captions of the visible top-level
+# windows, sampled every 50 ms, into SEEN_WINDOWS (one a line); then its exit code in EXIT_CODE.
+watch_windows_until_exit() {
+  local i=0
+  SEEN_WINDOWS=
+  until [ -s "$E2E_WORK/app.exit" ] || [ "$i" -ge $(($1 * 20)) ]; do
+    SEEN_WINDOWS+=$(drv windows | awk -F '\t' '$3 == "visible" { print $4 }')$'\n'
+    sleep 0.05
+    i=$((i + 1))
+  done
+  EXIT_CODE=$(app_exit_code 1)
 }
 
 # message_box CAPTION [BUTTON]: reads the box into BOX_ICON, BOX_BUTTONS, BOX_TEXT, then presses BUTTON.
