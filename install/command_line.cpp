@@ -77,16 +77,20 @@ void Apply(TCommandLine &line, const std::wstring &argument) {
 }
 } // namespace
 
+// Proportional type: a line each, no tab stops to line up.
 const std::wstring_view kSwitchesText =
-    L"InstallZarnik [/S | /VERYSILENT | /SILENT] [/LOG | /LOG=\"file\"] [/DIR=\"folder\" | /D=folder]\r\n\r\n"
-    L"/S, /VERYSILENT\tinstall without showing any window\r\n"
-    L"/SILENT\tshow the window, install at once, take no input\r\n"
-    L"/DIR=\"folder\"\tthe game folder (it must hold nhl2009.exe)\r\n"
-    L"/D=folder\tthe same, unquoted, last on the line\r\n"
-    L"/LOG\twrite a log to your temporary folder\r\n"
-    L"/LOG=\"file\"\twrite the log to that file\r\n"
-    L"/?\tshow this box\r\n\r\n"
-    L"Without a folder, the game's own registration gives it.";
+    L"InstallZarnik [/S | /VERYSILENT | /SILENT] [/LOG | /LOG=\"file\"]\r\n"
+    L"    [/DIR=\"folder\" | /D=folder]\r\n\r\n"
+    L"/S or /VERYSILENT: install without showing any window.\r\n"
+    L"/SILENT: show the window, install at once, take no input.\r\n"
+    L"/DIR=\"folder\": the game folder; it must hold nhl2009.exe.\r\n"
+    L"/D=folder: the same, unquoted, last on the line.\r\n"
+    L"/LOG: write a log to your temporary folder.\r\n"
+    L"/LOG=\"file\": write the log to that file.\r\n"
+    L"/?: show this box.\r\n\r\n"
+    L"Without a folder, the game's own registration gives it.\r\n\r\n"
+    L"Exit codes: 0 installed; 2 nothing done; 4 failed during the install; 5 ended by the user or by "
+    L"log-off; 10 no user signed in to the Windows desktop.";
 
 std::wstring_view ArgumentsAfterProgram(std::wstring_view commandLine) {
   std::size_t end = 0;
