@@ -89,9 +89,9 @@ void TForm1::Show(int showCommand) {
   SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
   // Painted from the message loop, as its first work after anything sent to the window: the
   // window answers as soon as it shows.
-  ShowWindow(Handle(), showCommand);
-  if (mode_ == TWindowMode::kSilent) // shown for the player to see, not to use
+  if (mode_ == TWindowMode::kSilent) // shown for the player to see, never to use
     EnableWindow(Handle(), FALSE);
+  ShowWindow(Handle(), showCommand);
 }
 
 int TForm1::ExitCode() const { return mode_ == TWindowMode::kInteractive ? 0 : ExitCodeOf(outcome_); }

@@ -45,9 +45,9 @@ check_eq "exit code after /?" 0 "$(app_exit_code 20)"
 
 mkdir -p "$GAME_DIR/db"
 app_start /SILENT "/D=${GAME_FOLDER% *}" "${GAME_FOLDER##* }"
-wait_main_window
-check_eq "the /SILENT window takes input" false "$(drv is-enabled "$MAIN")"
-screenshot silent-window "$MAIN"
-check_import_script_ran
-check_eq "exit code of /SILENT" 0 "$(app_exit_code 30)"
+watch_windows_until_exit 60
+check_eq "exit code of /SILENT" 0 "$EXIT_CODE"
+grep -qxF "$MAIN_CAPTION" <<<"$SEEN_WINDOWS" || fail "the /SILENT run showed no window"
+grep -qxF "$MAIN_CAPTION" <<<"$SEEN_ENABLED" && fail "the /SILENT window took input"
 check_installed "${payload[@]}"
+check_import_script_ran

@@ -3,6 +3,7 @@
 # a player's Wine is. Without a shell window there is no desktop user to act for, so the run stops
 # before the first write, with a report that also tells a player under Wine what to do. The shipped
 # installer tells Wine and installs (happy_path.sh): this is what every player would meet if it did not.
+# Its silent run ends with the exit code of no desktop user, and its log is only ever a new file.
 . "$(dirname "$0")/lib/e2e.sh"
 : "${E2E_WINDOWS_WAY_APP:?}"
 e2e_begin windows-way-without-shell
@@ -24,3 +25,19 @@ message_box "$APP_TITLE" OK
 no_window 'Thank you' 2 || fail "a thank-you box after the report"
 [ -e "$URL_LOG" ] && fail "the web page opened after the report"
 close_app
+
+# A launcher's silent run with no one at the desktop, as one running as SYSTEM on Windows: exit code
+# 10, nothing written. The log is then the installer's own and only a new file: a file already at the
+# path stays as it was, and a free path gets the log.
+printf 'the player'"'"'s own file\r\n' >"$C_DRIVE/existing.log"
+cp "$C_DRIVE/existing.log" "$E2E_WORK/existing.before"
+for log in existing new; do
+  E2E_APP=$E2E_WINDOWS_WAY_APP app_start /S "/LOG=C:\\$log.log"
+  watch_windows_until_exit 60
+  check_eq "exit code of /S with no desktop user (log $log)" 10 "$EXIT_CODE"
+  check_not_installed "${payload[@]}"
+done
+cmp -s "$E2E_WORK/existing.before" "$C_DRIVE/existing.log" || fail "the log was written over an existing file"
+tr -d '\r' <"$C_DRIVE/new.log" | grep -qF 'Failed: Unable to find the user signed in to Windows' ||
+  fail "the new log lacks the report"
+tr -d '\r' <"$C_DRIVE/new.log" | grep -q 'with exit code 10$' || fail "the new log lacks the exit code"

@@ -97,9 +97,15 @@ std::wstring RectText(const RECT &rect) {
 }
 
 int ListWindows(const TArgs &) {
-  for (HWND window : FindTopLevel(L"*", L"*"))
-    Print(Hex(window) + L"\t" + ClassOf(window) + L"\t" + (IsWindowVisible(window) ? L"visible" : L"hidden") +
-          L"\t" + Escaped(TextOf(window)) + L"\n");
+  for (HWND window : FindTopLevel(L"*", L"*")) {
+    // One after the other: reading the caption waits for the window's thread, which may change the
+    // rest meanwhile, and the operands of + have no order of their own.
+    const std::wstring caption = Escaped(TextOf(window));
+    const bool visible = IsWindowVisible(window) != FALSE;
+    const bool enabled = IsWindowEnabled(window) != FALSE;
+    Print(Hex(window) + L"\t" + ClassOf(window) + L"\t" + (visible ? L"visible" : L"hidden") + L"\t" +
+          caption + L"\t" + (enabled ? L"enabled" : L"disabled") + L"\n");
+  }
   return kDone;
 }
 
@@ -351,7 +357,8 @@ int StandInShell(const TArgs &) {
 }
 
 constexpr std::array kVerbs = {
-    TVerb{L"windows", 0, 0, L"lists the top-level windows: handle, class, shown, caption", ListWindows},
+    TVerb{L"windows", 0, 0, L"lists the top-level windows: handle, class, shown, caption, enabled",
+          ListWindows},
     TVerb{L"wait-window", 2, 3, L"<class|*> <caption> [ms]: waits for a shown window; prints its handle",
           WaitWindow},
     TVerb{L"wait-gone", 1, 2, L"<window> [ms]: waits until the window is hidden or destroyed", WaitGone},

@@ -189,12 +189,15 @@ close_app() {
 }
 
 # watch_windows_until_exit SECONDS: while the installer runs, the captions of the visible top-level
-# windows, sampled every 50 ms, into SEEN_WINDOWS (one a line); then its exit code in EXIT_CODE.
+# windows, sampled every 50 ms, into SEEN_WINDOWS (one a line), those of the enabled ones also into
+# SEEN_ENABLED; then its exit code in EXIT_CODE.
 watch_windows_until_exit() {
-  local i=0
-  SEEN_WINDOWS=
+  local i=0 sample
+  SEEN_WINDOWS= SEEN_ENABLED=
   until [ -s "$E2E_WORK/app.exit" ] || [ "$i" -ge $(($1 * 20)) ]; do
-    SEEN_WINDOWS+=$(drv windows | awk -F '\t' '$3 == "visible" { print $4 }')$'\n'
+    sample=$(drv windows | tr -d '\r')
+    SEEN_WINDOWS+=$(awk -F '\t' '$3 == "visible" { print $4 }' <<<"$sample")$'\n'
+    SEEN_ENABLED+=$(awk -F '\t' '$3 == "visible" && $5 == "enabled" { print $4 }' <<<"$sample")$'\n'
     sleep 0.05
     i=$((i + 1))
   done
