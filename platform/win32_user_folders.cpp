@@ -4,6 +4,7 @@
 
 #include <shlobj.h>
 
+#include "win32_late_bound.h"
 #include "win32_thread_identity.h"
 #include "win32_tokens.h"
 
@@ -70,5 +71,6 @@ std::wstring UserFolderAs(HANDLE token, int folderId, const TUserFolderResolver 
 
 HRESULT ResolveUserFolder(HANDLE token, int folderId, wchar_t (&folder)[MAX_PATH]) {
   // shell32 is a known DLL: the loader takes it from the system folder only.
-  return SHGetFolderPathW(nullptr, folderId | CSIDL_FLAG_DONT_VERIFY, token, SHGFP_TYPE_CURRENT, folder);
+  return late::SHGetFolderPathW(nullptr, folderId | CSIDL_FLAG_DONT_VERIFY, token, SHGFP_TYPE_CURRENT,
+                                folder);
 }
