@@ -75,10 +75,15 @@ BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE items, wchar_t *path) {
   static std::atomic<FARPROC> slot;
   return Bound<decltype(::SHGetPathFromIDListW)>(slot, kShell32, "SHGetPathFromIDListW")(items, path);
 }
+namespace {
+std::atomic<FARPROC> shGetFolderPathSlot;
+} // namespace
+void BindSHGetFolderPathW() {
+  Bound<decltype(::SHGetFolderPathW)>(shGetFolderPathSlot, kShell32, "SHGetFolderPathW");
+}
 HRESULT SHGetFolderPathW(HWND owner, int folder, HANDLE token, DWORD flags, wchar_t *path) {
-  static std::atomic<FARPROC> slot;
-  return Bound<decltype(::SHGetFolderPathW)>(slot, kShell32, "SHGetFolderPathW")(owner, folder, token, flags,
-                                                                                 path);
+  return Bound<decltype(::SHGetFolderPathW)>(shGetFolderPathSlot, kShell32,
+                                             "SHGetFolderPathW")(owner, folder, token, flags, path);
 }
 HINSTANCE ShellExecuteW(HWND owner, const wchar_t *verb, const wchar_t *file, const wchar_t *parameters,
                         const wchar_t *directory, int show) {
