@@ -11,6 +11,7 @@
 #include "dpi_scale.h"
 #include "win32_application.h"
 #include "win32_handles.h"
+#include "win32_late_bound.h"
 
 namespace {
 TRgb SystemColour(int index) {
@@ -23,8 +24,8 @@ TRgb SystemColour(int index) {
 void AnnotateRole(HWND window, bool set) {
   EnsureComApartment();
   TComPtr<IAccPropServices> services;
-  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                              reinterpret_cast<void **>(services.Put()))))
+  if (FAILED(late::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_IAccPropServices, reinterpret_cast<void **>(services.Put()))))
     return;
   if (set) {
     VARIANT role{};

@@ -7,11 +7,15 @@
 #   unanswered    the longest wait of a message (sent every 2 ms) before every file was written
 #   memory        the peak working set at the end of that run
 #   size          the exe less its payload
-# The peer is bench/peer/peer.nsi: NSIS 3 (classic pages: directory, then install) putting the same
-# files in the same places, built from the same payload files in two flavours: solid LZMA (what a
-# package maker ships) and uncompressed. The floors: bench/floor (one empty window) for start-up and
-# memory; the system's copy (CopyFileW) of the same files, plain and with each file flushed (the
-# installer writes durably, the peer does not) for end to end.
+# The peer is bench/peer/peer.nsi: NSIS 3 (pages: directory, then install) putting the same files in
+# the same places, built from the same payload files in three flavours: classic UI with solid LZMA and
+# uncompressed, and Modern UI 2 as package makers ship it (XP styles, administrator, manifest, solid
+# LZMA). The floors: bench/floor (one empty window), plain and with the installer's manifest, for
+# start-up and memory; the system's copy (CopyFileW) of the same files, plain and with each file flushed
+# (the installer writes durably, the peer does not) for end to end.
+# Two end-to-end paths of ours: the shipped exe in a plain prefix (what a Linux or macOS player waits),
+# and Windows' way with its checks on (the tests' InstallZarnikWindowsWay, with the driver standing in
+# for the desktop's shell that Wine lacks).
 # Full mode also builds the payload at the real package's size (the stand-ins grown to the
 # catalogue's sizes, about 3.5 MB) in build/bench-package and a large payload (db.viv of 256 MiB
 # random bytes) in build/bench-large, and repeats each measurement, taking medians. --short (CI) uses the sample payload only, measures each
@@ -54,9 +58,13 @@ MAIN_CAPTION='ZARNIK ROSTER 2023-2024  - 0.9.8b (22.05.2024)'
 OK_ID=106
 CLOSE_ID=107
 BOX_CAPTION='Thank you'
+# The caption of the installer's reports; one ends a run of Windows' way that Wine stops (below).
+REPORT_CAPTION='InstallZarnik - Risters'
 # The peer's window (bench/peer/peer.nsi keeps one caption over its pages); its button 1 is Install on
 # the directory page and Close when done.
 PEER_CAPTION='Zarnik Roster peer Setup'
+# Modern UI 2's pages append a subcaption of one space to the same name.
+PEER_MODERN_CAPTION='Zarnik Roster peer '
 PEER_BUTTON_ID=1
 GAME_FOLDER='C:\games\NHL 09'
 # The catalogue's last file: once it is in place, every file is written.
@@ -95,12 +103,13 @@ rm -rf "$results"
 mkdir -p "$results"
 say "building (logs in $work)"
 configure "$build64" win64
-build "$build64" InstallZarnik bench_floor bench_probe e2e_driver
+build "$build64" InstallZarnik InstallZarnikWindowsWay bench_floor bench_floor_manifest bench_probe e2e_driver
 configure "$build32" win32
 build "$build32" InstallZarnik
 app=$root/$build64/app/InstallZarnik.exe
 app32=$root/$build32/app/InstallZarnik.exe
 floor=$root/$build64/bench/floor/Floor.exe
+floor_manifest=$root/$build64/bench/floor/FloorManifest.exe
 probe=$root/$build64/bench/probe/probe.exe
 driver=$root/$build64/tests/e2e/driver/driver.exe
 
@@ -128,7 +137,7 @@ if [ "$mode" = full ]; then
   grow "$package_payload/gfxpak.exe" 339968
   grow "$package_payload/IMPBIG.EXE" 77824
   configure "$build_package" win64 -DPAYLOAD_DIR="$package_payload"
-  build "$build_package" InstallZarnik
+  build "$build_package" InstallZarnik InstallZarnikWindowsWay
   app_package=$root/$build_package/app/InstallZarnik.exe
 
   # The stand-ins of the sample payload, with db.viv replaced by 256 MiB of random bytes (made once).
@@ -149,6 +158,7 @@ if [ "$mode" = full ]; then
   t=$(date +%s%N)
   build "$build_large" InstallZarnik
   large_link_s=$(seconds_since "$t")
+  build "$build_large" InstallZarnikWindowsWay
   app_large=$root/$build_large/app/InstallZarnik.exe
   configure "$build_unchecked" win64 -DPAYLOAD_DIR="$large_payload" -DBENCH_WITHOUT_DIGEST_CHECK=ON
   build "$build_unchecked" InstallZarnik
@@ -177,14 +187,16 @@ payload_bytes() {
 # The peer -----------------------------------------------------------------------------------------------
 
 peer_script=bench/peer/peer.nsi
+# lzma and stored: classic UI; modern: Modern UI 2, as package makers ship it.
+flavours="lzma stored modern"
 peer_dir=$root/build/bench-peer
 # The peer must install what the catalogue does, in its order.
 [ "$(sed -n 's/^ *File "${PAYLOAD}\\\(.*\)"$/\1/p' "$peer_script")" = \
   "$(sed -n 's/^[^# \t][^ \t]*[ \t][ \t]*\(.*\)$/\1/p' payload/resources.list)" ] ||
   broken "$peer_script does not install the files of payload/resources.list in their order"
 
-# peer_build PAYLOAD BUILD: the peer of both flavours from BUILD's payload files, as
-# build/bench-peer/PAYLOAD-{lzma,stored}.exe with makensis's report beside each (.log). A build is
+# peer_build PAYLOAD BUILD: the peer of each flavour from BUILD's payload files, as
+# build/bench-peer/PAYLOAD-{lzma,stored,modern}.exe with makensis's report beside each (.log). A build is
 # redone only when its key (script, flavour, makensis, the payload's names and bytes) changes: a solid
 # LZMA build of 256 MiB takes minutes.
 peer_build() {
@@ -193,12 +205,15 @@ peer_build() {
   mkdir -p "$files"
   payload_files "$2" | while IFS= read -r f; do ln -s "$f" "$files/"; done
   payload_key=$(cd "$files" && sha256sum -- * | sha256sum)
-  for flavour in lzma stored; do
+  for flavour in $flavours; do
     exe=$peer_dir/$1-$flavour.exe
     key=$(printf '%s\n' "$flavour" "$payload_key" "$(sha256sum <"$peer_script")" "$(makensis -VERSION)")
     [ -f "$exe" ] && [ "$(cat "$exe.key" 2>/dev/null)" = "$key" ] && continue
-    flag=
-    [ "$flavour" = stored ] && flag=-DSTORED
+    case $flavour in
+    lzma) flag= ;;
+    stored) flag=-DSTORED ;;
+    modern) flag=-DMODERN ;;
+    esac
     t=$(date +%s%N)
     makensis -V4 $flag -DOUT="$exe" -DPAYLOAD="$files" "$peer_script" >"$exe.log" 2>&1 ||
       broken "makensis $flavour for $1 (log: $exe.log)"
@@ -264,13 +279,15 @@ clear_install() {
   sync
 }
 
-# end_to_end NAME EXE CAPTION BUTTON_ID CLOSE_ID: one probed install from launch; the probe's line goes
-# to results/NAME.e2e. CLOSE_ID 0: the installer's own ending, answered here.
+# end_to_end NAME EXE CAPTION BUTTON_ID CLOSE_ID [STOP_CAPTION]: one probed install from launch; the
+# probe's line goes to results/NAME.e2e. CLOSE_ID 0: the installer's own ending, answered here, or its
+# report STOP_CAPTION when that ended the run (stopped=1).
 end_to_end() {
   clear_install
   out=$work/e2e.out
   : >"$out"
-  probe end-to-end "$(winpath "$2")" "$3" "$4" "$LAST_FILE" "$last_file_bytes" 600 "$PING_MS" "$5" >"$out" &
+  probe end-to-end "$(winpath "$2")" "$3" "$4" "$LAST_FILE" "$last_file_bytes" 600 "$PING_MS" "$5" ${6:+"$6"} \
+    >"$out" &
   probe_job=$!
   if [ "$5" = 0 ]; then
     # Nothing else may touch the windows while the probe measures.
@@ -278,7 +295,11 @@ end_to_end() {
       kill -0 "$probe_job" 2>/dev/null || break
       sleep 0.1
     done
-    [ -s "$out" ] && finish_installer
+    if grep -q 'stopped=1' "$out"; then
+      finish_report
+    elif [ -s "$out" ]; then
+      finish_installer
+    fi
   fi
   wait "$probe_job" || broken "end-to-end run of $2"
   cat "$out" >>"$results/$1.e2e"
@@ -300,6 +321,38 @@ finish_installer() {
   drv click "$main" "id=$CLOSE_ID" >/dev/null || broken "no Close button"
 }
 
+# finish_report: the report that ended a run before every file was written, answered; then Close.
+finish_report() {
+  main=$(drv wait-window '*' "$MAIN_CAPTION" 20000 | tr -d '\r\n') || broken "no main window"
+  drv message-box "$REPORT_CAPTION" OK 20000 >/dev/null || broken "no \"$REPORT_CAPTION\" report to answer"
+  drv click "$main" "id=$CLOSE_ID" >/dev/null || broken "no Close button"
+}
+
+# windows_way NAME EXE: end_to_end of Windows' way, with the driver serving in the background as the
+# desktop's shell window for this run only (tests/e2e/windows_way_stand_in_shell.sh): the plain runs
+# stay plain. Under Wine the run stops at its report before the first write (its tokens are all
+# elevated, so the shell's user is never found); the checks up to there are what it measures.
+windows_way() {
+  rm -f "$work/shell.in" "$work/shell.out"
+  mkfifo "$work/shell.in"
+  "$W" "$driver" serve <"$work/shell.in" >"$work/shell.out" 2>&1 &
+  shell_job=$!
+  exec 8>"$work/shell.in"
+  printf 'stand-in-shell\n' >&8
+  # The driver answers a verb with its output, the character 0x1E, then the verb's exit code.
+  waited=0
+  until grep -q "$(printf '\036')" "$work/shell.out"; do
+    [ "$waited" -lt 300 ] || broken "no answer from the stand-in shell (log: $work/shell.out)"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  [ "$(tr -d '\r' <"$work/shell.out" | awk -v RS="$(printf '\036')" 'NR == 2 { print $1 }')" = 0 ] ||
+    broken "the driver could not stand in for the shell (log: $work/shell.out)"
+  end_to_end "$1" "$2" "$MAIN_CAPTION" "$OK_ID" 0 "$REPORT_CAPTION"
+  exec 8>&-
+  wait "$shell_job" || broken "the stand-in shell (log: $work/shell.out)"
+}
+
 # copy_floor NAME BUILD: the system's copy of the same files into a fresh folder on the same drive.
 copy_floor() {
   name=$1 folder=$2
@@ -316,7 +369,7 @@ EOF2
 
 payloads=sample
 [ "$mode" = full ] && payloads="package sample large"
-programs="ours lzma stored"
+programs="ours $flavours"
 # program_exe PROGRAM PAYLOAD
 program_exe() {
   case $1 in
@@ -330,7 +383,13 @@ program_exe() {
   *) echo "$peer_dir/$2-$1.exe" ;;
   esac
 }
-program_caption() { if [ "$1" = ours ]; then echo "$MAIN_CAPTION"; else echo "$PEER_CAPTION"; fi; }
+program_caption() {
+  case $1 in
+  ours) echo "$MAIN_CAPTION" ;;
+  modern) echo "$PEER_MODERN_CAPTION" ;;
+  *) echo "$PEER_CAPTION" ;;
+  esac
+}
 
 say "start-up: $start_runs run(s) of each program"
 if [ "$mode" = full ]; then
@@ -340,6 +399,7 @@ if [ "$mode" = full ]; then
     done
   done
   start_up warmup "$floor" Floor 1
+  start_up warmup "$floor_manifest" Floor 1
 fi
 # Taken in turns, so that the machine's slow moments fall on every program alike.
 i=0
@@ -350,6 +410,7 @@ while [ "$i" -lt "$start_runs" ]; do
     done
   done
   start_up floor "$floor" Floor 1
+  start_up floor-manifest "$floor_manifest" Floor 1
   i=$((i + 1))
 done
 
@@ -360,13 +421,14 @@ for payload in $payloads; do
   large) folder=$build_large ;;
   esac
   last_file_bytes=$(stat -L -c %s "$(payload_files "$folder" | grep '/IMPBIG\.EXE$')")
-  say "end to end, $payload payload: $install_runs run(s) of each program and of the copy floor"
+  say "end to end, $payload payload: $install_runs run(s) of each program, of both paths and of the copy floor"
   i=0
   while [ "$i" -lt "$install_runs" ]; do
     end_to_end "$payload.ours" "$(program_exe ours $payload)" "$MAIN_CAPTION" "$OK_ID" 0
+    windows_way "$payload.windows" "$root/$folder/app/InstallZarnikWindowsWay.exe"
     [ "$payload" = large ] && end_to_end large.unchecked "$app_unchecked" "$MAIN_CAPTION" "$OK_ID" 0
-    for flavour in lzma stored; do
-      end_to_end "$payload.$flavour" "$(program_exe $flavour $payload)" "$PEER_CAPTION" "$PEER_BUTTON_ID" \
+    for flavour in $flavours; do
+      end_to_end "$payload.$flavour" "$(program_exe $flavour $payload)" "$(program_caption $flavour)" "$PEER_BUTTON_ID" \
         "$PEER_BUTTON_ID"
     done
     copy_floor "$payload" "$folder"
@@ -386,8 +448,9 @@ field() {
 # largest NAME FILE
 largest() { sed -n "s/.*\\b$1=\\([0-9.]*\\).*/\\1/p" "$2" | sort -n | tail -n 1; }
 calc() { awk "BEGIN { printf \"$1\", $2 }"; }
-row() { printf '%-44s %12s %12s %12s %12s\n' "$@"; }
+row() { printf '%-50s %12s %12s %12s %12s %20s\n' "$@"; }
 ms() { calc '%.0f ms' "$1"; }
+ratio() { calc '%.2f x' "$1"; }
 mib() { calc '%.1f MiB' "$1 / 1048576"; }
 kb() { calc '%.0f KB' "$1 / 1000"; }
 label() {
@@ -398,6 +461,8 @@ label() {
   esac
 }
 label_word() { if [ "$1" = large ]; then echo 256MiB; else echo "$1"; fi; }
+# stop_mark PAYLOAD: " (*)" when a run of Windows' way with PAYLOAD stopped at its report.
+stop_mark() { if grep -q 'stopped=1' "$results/$1.windows.e2e"; then echo " (*)"; fi; }
 
 # value KIND PAYLOAD PROGRAM: the program's figure of that kind with that payload, from its results.
 value() {
@@ -410,42 +475,61 @@ value() {
 }
 floor_ms=$(field answering_ms "$results/floor.start")
 floor_peak=$(field peak_working_set "$results/floor.start")
+floor_manifest_ms=$(field answering_ms "$results/floor-manifest.start")
+floor_manifest_peak=$(field peak_working_set "$results/floor-manifest.start")
 rest64=$(($(stat -c %s "$app") - $(payload_bytes "$app")))
 rest32=$(($(stat -c %s "$app32") - $(payload_bytes "$app32")))
 
 echo
 echo "InstallZarnik beside the NSIS peer ($mode mode; medians of $start_runs start-up and $install_runs end-to-end run(s))"
-row measure ours "peer LZMA" "peer stored" floor
+row measure ours "peer LZMA" "peer stored" "peer MUI2" floor
 # measure_row LABEL NAME PAYLOAD UNIT FLOOR: the programs' values of NAME, then FLOOR as it is.
 measure_row() {
   row "$1, $(label "$3")" "$("$4" "$(value "$2" "$3" ours)")" "$("$4" "$(value "$2" "$3" lzma)")" \
-    "$("$4" "$(value "$2" "$3" stored)")" "$5"
+    "$("$4" "$(value "$2" "$3" stored)")" "$("$4" "$(value "$2" "$3" modern)")" "$5"
 }
 for payload in $payloads; do
   floor_cell=
   [ "$payload" = sample ] && floor_cell=$(ms "$floor_ms")
   measure_row start-up start "$payload" ms "$floor_cell"
 done
+row "start-up, empty window with our manifest" "" "" "" "" "$(ms "$floor_manifest_ms")"
+for payload in $payloads; do
+  row "start-up against the empty window, $(label "$payload")" \
+    "$(ratio "$(value start "$payload" ours) / $floor_ms")" "" "" "" ""
+  row "  against the empty window with our manifest" \
+    "$(ratio "$(value start "$payload" ours) / $floor_manifest_ms")" "" "" "" ""
+done
 for payload in $payloads; do
   measure_row "end to end" e2e "$payload" ms "$(ms "$(field flushed_copy_ms "$results/$payload.copy")")"
 done
-[ "$mode" = full ] && row "end to end, 256 MiB, digest check off" "$(ms "$(value e2e large unchecked)")" "" "" ""
 for payload in $payloads; do
-  row "plain copy, $(label $payload)" "" "" "" "$(ms "$(field copy_ms "$results/$payload.copy")")"
+  row "end to end, $(label "$payload"), Windows' way$(stop_mark "$payload")" "$(ms "$(value e2e "$payload" windows)")" \
+    "" "" "" ""
+done
+[ "$mode" = full ] && row "end to end, 256 MiB, digest check off" "$(ms "$(value e2e large unchecked)")" "" "" "" ""
+for payload in $payloads; do
+  row "plain copy, $(label $payload)" "" "" "" "" "$(ms "$(field copy_ms "$results/$payload.copy")")"
 done
 for payload in $payloads; do
   measure_row "longest unanswered while writing" unanswered "$payload" ms ""
 done
 for payload in $payloads; do
   floor_cell=
-  [ "$payload" = sample ] && floor_cell=$(mib "$floor_peak")
+  [ "$payload" = sample ] && floor_cell="$(mib "$floor_peak") / $(mib "$floor_manifest_peak")"
   measure_row "peak working set" peak "$payload" mib "$floor_cell"
 done
 row "size less payload, win64" "$(kb "$rest64")" "$(kb "$(peer_rest "$peer_dir/sample-lzma.exe")")" \
-  "$(kb "$(peer_rest "$peer_dir/sample-stored.exe")")" ""
-row "size less payload, win32" "$(kb "$rest32")" "" "" ""
-echo "Floor: start-up and memory, one empty window; end to end, the system's copy with each file flushed"
-echo "(the installer writes durably, the peer does not), and plain. Unanswered: the worst run."
+  "$(kb "$(peer_rest "$peer_dir/sample-stored.exe")")" "$(kb "$(peer_rest "$peer_dir/sample-modern.exe")")" ""
+row "size less payload, win32" "$(kb "$rest32")" "" "" "" ""
+echo "Floor: start-up and memory, one empty window (plain / with our manifest, which loads common controls 6);"
+echo "end to end, the system's copy with each file flushed (the installer writes durably, the peer does not),"
+echo "and plain. Unanswered: the worst run. Ours end to end: the shipped exe in a plain prefix, what a Linux or"
+echo "macOS player waits; Windows' way: the checks on, the driver standing in for the desktop's shell."
+for payload in $payloads; do
+  [ -n "$(stop_mark "$payload")" ] &&
+    echo "(*) $(label "$payload"), Windows' way: $(grep -c 'stopped=1' "$results/$payload.windows.e2e") of $install_runs run(s) stopped at the report before the first write, as Wine's tokens make it (tests/e2e/windows_way_stand_in_shell.sh)"
+done
 
 if [ "$mode" = short ]; then
   echo "Machine: $(nproc) cores, $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $("$W" --version)"
@@ -458,20 +542,29 @@ echo "Digest check: $(ms "$(calc '%.1f' "$(value e2e large ours) - $(value e2e l
 echo "Large build: resource compile ${large_rc_s} s, link ${large_link_s} s"
 echo "Machine: $(nproc) cores, $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $("$W" --version)"
 echo
-met=0 missed=0
+met=0 missed=0 excepted=0
 # goal NAME FIGURE OP TARGET UNIT: judged on the unrounded figures, shown in UNIT (ms, MiB, KB, x).
+# The one stated exception (bench/README.md): 256 MiB end to end against the stored peer, while Wine's
+# SHA-256 is plain C; it is shown, and counted apart.
 goal() {
   if awk "BEGIN { exit !($2 $3 $4) }"; then
     echo "goal $1: met"
     met=$((met + 1))
   else
-    echo "goal $1: missed ($("$5" "$2") against $("$5" "$4"))"
-    missed=$((missed + 1))
+    case $1 in
+    end-to-end-256MiB-*vs-peer-stored)
+      echo "goal $1: missed ($("$5" "$2") against $("$5" "$4")), the stated exception"
+      excepted=$((excepted + 1))
+      ;;
+    *)
+      echo "goal $1: missed ($("$5" "$2") against $("$5" "$4"))"
+      missed=$((missed + 1))
+      ;;
+    esac
   fi
 }
-ratio() { calc '%.2f x' "$1"; }
 for payload in $payloads; do
-  for flavour in lzma stored; do
+  for flavour in $flavours; do
     goal "start-up-$(label_word $payload)-vs-peer-$flavour" "$(value start $payload ours)" '<=' \
       "$(value start $payload $flavour)" ms
   done
@@ -479,11 +572,20 @@ done
 for payload in $payloads; do
   goal "start-up-$(label_word $payload)-vs-empty-window" "$(calc '%.4f' "$(value start $payload ours) / $floor_ms")" \
     '<=' 1.3 ratio
+  goal "start-up-$(label_word $payload)-vs-empty-window-with-manifest" \
+    "$(calc '%.4f' "$(value start $payload ours) / $floor_manifest_ms")" '<=' 1.3 ratio
 done
 for payload in $payloads; do
-  for flavour in lzma stored; do
+  for flavour in $flavours; do
     goal "end-to-end-$(label_word $payload)-vs-peer-$flavour" "$(value e2e $payload ours)" '<=' \
       "$(value e2e $payload $flavour)" ms
+    # A run that stopped at its report did not write: no figure to judge.
+    if [ -n "$(stop_mark "$payload")" ]; then
+      echo "goal end-to-end-$(label_word $payload)-windows-way-vs-peer-$flavour: not judged (stopped under Wine)"
+    else
+      goal "end-to-end-$(label_word $payload)-windows-way-vs-peer-$flavour" "$(value e2e $payload windows)" '<=' \
+        "$(value e2e $payload $flavour)" ms
+    fi
   done
 done
 for payload in $payloads; do
@@ -494,6 +596,6 @@ done
 # all of it. Not a fixed figure: the sample run's own peak moves by 2 to 3 MiB between runs.
 goal memory-flat "$(calc '%.0f' "$(value peak large ours) - $(value peak sample ours)")" '<=' \
   "$(calc '%.0f' "($(payload_bytes "$app_large") - $(payload_bytes "$app")) / 100")" mib
-goal size-win64 "$rest64" '<=' 300000 kb
+goal size-win64 "$rest64" '<=' 280000 kb
 goal size-win32 "$rest32" '<=' 300000 kb
-echo "goals: $met met, $missed missed"
+echo "goals: $met met, $missed missed, $excepted the stated exception"

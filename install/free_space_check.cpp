@@ -1,10 +1,9 @@
 #include "free_space_check.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "decimal_text.h"
@@ -23,16 +22,39 @@ std::uint64_t PayloadSize(const TFileToInstall &file, TSystemServices &system) {
   }
 }
 
-// A destination folder and the free space its writer sees there.
-struct TFolderSpace {
+// A destination folder and the free space its writer sees there; none when it cannot be asked.
+struct TAskedFolder {
   std::wstring folder;
-  TFreeSpace space;
+  TFileActor actor;
+  std::optional<TFreeSpace> space;
 };
 
-EFailure NoRoom(const TFolderSpace &where, std::uint64_t needed) {
-  return EFailure(L"Unable to install into \"" + where.folder + L"\": the add-ons need " +
-                  DecimalText(needed) + L" bytes on drive " + where.space.volume + L", and " +
-                  DecimalText(where.space.freeBytes) +
+// What the new files need on one volume.
+struct TVolumeNeed {
+  std::wstring volume;
+  std::uint64_t bytes;
+};
+
+// A handful of folders and volumes: lists searched in turn, not maps.
+TAskedFolder &Asked(std::vector<TAskedFolder> &asked, const std::wstring &folder, TFileActor actor,
+                    TSystemServices &system) {
+  const auto found = std::find_if(asked.begin(), asked.end(), [&](const TAskedFolder &a) {
+    return a.folder == folder && a.actor == actor;
+  });
+  if (found != asked.end())
+    return *found;
+  return asked.emplace_back(TAskedFolder{folder, actor, system.FreeSpaceFor(folder, actor)});
+}
+
+std::uint64_t &NeededOn(std::vector<TVolumeNeed> &needs, const std::wstring &volume) {
+  const auto found = std::find_if(needs.begin(), needs.end(),
+                                  [&](const TVolumeNeed &need) { return need.volume == volume; });
+  return found != needs.end() ? found->bytes : needs.emplace_back(TVolumeNeed{volume, 0}).bytes;
+}
+
+EFailure NoRoom(const std::wstring &folder, const TFreeSpace &space, std::uint64_t needed) {
+  return EFailure(L"Unable to install into \"" + folder + L"\": the add-ons need " + DecimalText(needed) +
+                  L" bytes on drive " + space.volume + L", and " + DecimalText(space.freeBytes) +
                   L" bytes are free there. Please make room on that drive, then start the installer "
                   L"again. Nothing was installed.");
 }
@@ -41,23 +63,18 @@ EFailure NoRoom(const TFolderSpace &where, std::uint64_t needed) {
 void CheckFreeSpace(std::span<const TFileToInstall> files, TSystemServices &system,
                     const std::function<void()> &onInput) {
   const TJob check = [&] {
-    std::vector<TFolderSpace> folders; // in the catalogue's order, each folder and writer once
-    std::map<std::pair<std::wstring, TFileActor>, std::optional<TFreeSpace>> asked;
-    std::map<std::wstring, std::uint64_t> neededOnVolume;
+    std::vector<TAskedFolder> asked; // in the catalogue's order, each folder and writer once
+    std::vector<TVolumeNeed> needs;
     for (const TFileToInstall &file : files) {
-      const std::wstring folder = FolderOf(file.destination);
-      const auto [found, first] = asked.try_emplace({folder, file.actor});
-      if (first) {
-        found->second = system.FreeSpaceFor(folder, file.actor);
-        if (found->second)
-          folders.push_back({folder, *found->second});
-      }
-      if (found->second)
-        neededOnVolume[found->second->volume] += PayloadSize(file, system);
+      const TAskedFolder &folder = Asked(asked, FolderOf(file.destination), file.actor, system);
+      if (folder.space)
+        NeededOn(needs, folder.space->volume) += PayloadSize(file, system);
     }
-    for (const TFolderSpace &where : folders)
-      if (const std::uint64_t needed = neededOnVolume[where.space.volume]; needed > where.space.freeBytes)
-        throw NoRoom(where, needed);
+    for (const TAskedFolder &where : asked)
+      if (where.space)
+        if (const std::uint64_t needed = NeededOn(needs, where.space->volume);
+            needed > where.space->freeBytes)
+          throw NoRoom(where.folder, *where.space, needed);
   };
   if (const std::exception_ptr failure = RunOnWorker(system, check, onInput))
     std::rethrow_exception(failure);

@@ -4,6 +4,8 @@
 
 #include <objbase.h>
 
+#include "win32_late_bound.h"
+
 namespace {
 std::wstring &Title() {
   static std::wstring title;
@@ -33,20 +35,21 @@ namespace {
 void SetComSecurityOnce() {
   // A static's initialisation runs once, and other threads wait for it.
   [[maybe_unused]] static const HRESULT set =
-      CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT, RPC_C_IMP_LEVEL_IDENTIFY,
-                           nullptr, EOAC_NO_CUSTOM_MARSHAL, nullptr);
+      late::CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT,
+                                 RPC_C_IMP_LEVEL_IDENTIFY, nullptr, EOAC_NO_CUSTOM_MARSHAL, nullptr);
 }
 } // namespace
 
 TComApartment::TComApartment()
-    : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
+    : initialised_(
+          SUCCEEDED(late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
   if (initialised_)
     SetComSecurityOnce();
 }
 
 TComApartment::~TComApartment() {
   if (initialised_)
-    CoUninitialize();
+    late::CoUninitialize();
 }
 
 void EnsureComApartment() { static const TComApartment apartment; }

@@ -9,29 +9,30 @@
 
 #include "failure.h"
 #include "win32_error_text.h"
+#include "win32_late_bound.h"
 
 // IShellDispatch2's method, not shellapi.h's name for ShellExecuteW.
 #undef ShellExecute
 
 namespace {
-void FreeString(BSTR text) { SysFreeString(text); }
+void FreeString(BSTR text) { late::SysFreeString(text); }
 using TUniqueBstr = TUniqueHandle<BSTR, FreeString>;
 
 // Owns a VARIANT: cleared, and what it holds released, when it goes.
 class TVariant {
 public:
-  TVariant() { VariantInit(&value_); }
+  TVariant() { value_.vt = VT_EMPTY; }
   explicit TVariant(LONG number) : TVariant() {
     value_.vt = VT_I4;
     value_.lVal = number;
   }
   explicit TVariant(const std::wstring &text) : TVariant() {
     value_.vt = VT_BSTR;
-    value_.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    value_.bstrVal = late::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   }
   TVariant(const TVariant &) = delete;
   TVariant &operator=(const TVariant &) = delete;
-  ~TVariant() { VariantClear(&value_); }
+  ~TVariant() { late::VariantClear(&value_); }
 
   VARIANT *Get() { return &value_; }
   const VARIANT &Value() const { return value_; }
@@ -52,8 +53,8 @@ template <typename TInterface> TComPtr<TInterface> Query(IUnknown *object, REFII
 // browser, its view, the view's scripting object, the shell application behind it.
 TComPtr<IShellDispatch2> FindDesktopShell() {
   TComPtr<IShellWindows> windows;
-  if (FAILED(CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows,
-                              reinterpret_cast<void **>(windows.Put()))))
+  if (FAILED(late::CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows,
+                                    reinterpret_cast<void **>(windows.Put()))))
     return {};
   TVariant desktopLocation(CSIDL_DESKTOP);
   TVariant noRoot;
@@ -83,7 +84,7 @@ TComPtr<IShellDispatch2> FindDesktopShell() {
 }
 
 bool OpenAsDesktopShell(const std::wstring &url, const std::function<TComPtr<IShellDispatch2>()> &findShell) {
-  const TUniqueBstr file(SysAllocStringLen(url.data(), static_cast<UINT>(url.size())));
+  const TUniqueBstr file(late::SysAllocStringLen(url.data(), static_cast<UINT>(url.size())));
   const auto shell = findShell();
   if (!shell || !file)
     return false;
@@ -95,7 +96,7 @@ bool OpenAsDesktopShell(const std::wstring &url, const std::function<TComPtr<ISh
 }
 
 void OpenAsThisProgram(const std::wstring &url) {
-  ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  late::ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void StartAsDesktopShell(const std::wstring &folder, const std::wstring &script,
@@ -108,7 +109,7 @@ void StartAsDesktopShell(const std::wstring &folder, const std::wstring &script,
                    L"please double-click " +
                    name + L" in the folder \"" + folder + L"\" to finish the install.");
   }
-  const TUniqueBstr file(SysAllocStringLen(script.data(), static_cast<UINT>(script.size())));
+  const TUniqueBstr file(late::SysAllocStringLen(script.data(), static_cast<UINT>(script.size())));
   TVariant noArguments, defaultVerb;
   const TVariant directory(folder);
   const HRESULT result = file ? shell->ShellExecute(file.Get(), noArguments.Value(), directory.Value(),

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "win32_late_bound.h"
+
 // Sole owner of one Win32 handle; Close is the handle kind's release call. InvalidValue is the
 // kind's "no handle" value as a number: a pointer such as INVALID_HANDLE_VALUE cannot be a
 // template argument.
@@ -49,7 +51,7 @@ inline void DeleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
 inline void DeleteMemoryDc(HDC dc) { DeleteDC(dc); }
 inline void DestroyIconHandle(HICON icon) { DestroyIcon(icon); }
 inline void RemoveHook(HHOOK hook) { UnhookWindowsHookEx(hook); }
-template <typename T> void FreeTaskMemory(T *memory) { CoTaskMemFree(memory); }
+template <typename T> void FreeTaskMemory(T *memory) { late::CoTaskMemFree(memory); }
 template <typename T> void FreeLocalMemory(T *memory) { LocalFree(memory); }
 inline void UnmapView(void *view) { UnmapViewOfFile(view); }
 } // namespace handle_detail

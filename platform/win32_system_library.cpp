@@ -26,3 +26,15 @@ TUniqueModule LoadSystemLibrary(const std::wstring &name, const TLibraryLoader &
     FailLoad(name, GetLastError());
   return library;
 }
+
+FARPROC SystemFunction(const wchar_t *library, const char *name) {
+  // Kept loaded: the functions handed out stay valid.
+  const HMODULE module = LoadSystemLibrary(library).Release();
+  if (const FARPROC function = GetProcAddress(module, name))
+    return function;
+  const DWORD error = GetLastError();
+  std::wstring text;
+  for (const char *c = name; *c; ++c) // export names are ASCII
+    text += static_cast<wchar_t>(*c);
+  throw EFailure(L"Unable to find " + text + L" in " + library + L": " + SystemErrorText(error));
+}

@@ -4,6 +4,7 @@
 
 #include <shlobj.h>
 
+#include "win32_late_bound.h"
 #include "win32_thread_identity.h"
 #include "win32_tokens.h"
 
@@ -55,6 +56,7 @@ std::wstring TWin32UserFolders::DocumentsFolder(TUserToken token) {
 std::wstring UserFolderAs(HANDLE token, int folderId, const TUserFolderResolver &resolve) {
   wchar_t folder[MAX_PATH] = {};
   HRESULT result = E_FAIL;
+  late::BindSHGetFolderPathW();
   {
     const TThreadIdentity identity(token);
     if (identity.Error() == ERROR_SUCCESS)
@@ -69,6 +71,7 @@ std::wstring UserFolderAs(HANDLE token, int folderId, const TUserFolderResolver 
 }
 
 HRESULT ResolveUserFolder(HANDLE token, int folderId, wchar_t (&folder)[MAX_PATH]) {
-  // shell32 is a known DLL: the loader takes it from the system folder only.
-  return SHGetFolderPathW(nullptr, folderId | CSIDL_FLAG_DONT_VERIFY, token, SHGFP_TYPE_CURRENT, folder);
+  // Bound before the thread acts as the user (UserFolderAs).
+  return late::SHGetFolderPathW(nullptr, folderId | CSIDL_FLAG_DONT_VERIFY, token, SHGFP_TYPE_CURRENT,
+                                folder);
 }

@@ -8,14 +8,15 @@
 #include "win32_activation_return.h"
 #include "win32_application.h"
 #include "win32_handles.h"
+#include "win32_late_bound.h"
 #include "win32_message_loop.h"
 
 namespace {
 // The folder picker of the common file dialog; empty when it cannot be created.
 TComPtr<IFileOpenDialog> CreateFolderPicker() {
   TComPtr<IFileOpenDialog> dialog;
-  if (FAILED(CoCreateInstance(__uuidof(FileOpenDialog), nullptr, CLSCTX_INPROC_SERVER,
-                              __uuidof(IFileOpenDialog), reinterpret_cast<void **>(dialog.Put()))))
+  if (FAILED(late::CoCreateInstance(__uuidof(FileOpenDialog), nullptr, CLSCTX_INPROC_SERVER,
+                                    __uuidof(IFileOpenDialog), reinterpret_cast<void **>(dialog.Put()))))
     return {};
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);
@@ -40,9 +41,9 @@ std::optional<std::wstring> PickWithFolderBrowser(HWND owner) {
   browse.hwndOwner = owner;
   browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
   const TUniqueTaskMemory<ITEMIDLIST> items(
-      WithActivationReturn(owner, [&] { return SHBrowseForFolderW(&browse); }));
+      WithActivationReturn(owner, [&] { return late::SHBrowseForFolderW(&browse); }));
   wchar_t path[MAX_PATH];
-  if (!items || !SHGetPathFromIDListW(items.Get(), path))
+  if (!items || !late::SHGetPathFromIDListW(items.Get(), path))
     return std::nullopt;
   return std::wstring(path);
 }

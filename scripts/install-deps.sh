@@ -5,6 +5,7 @@
 set -eu
 packages="cmake ninja-build googletest g++ \
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 \
+  g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 \
   wine64 wine fonts-wine xvfb xdotool imagemagick icoutils x11-utils clang-format \
   osslsigncode openssl nsis softhsm2 libengine-pkcs11-openssl opensc"
 missing=""

@@ -181,22 +181,9 @@ def png(pixels):
 
 
 def icon_image(pixels):
-    """An icon directory image: PNG at 256, else a 32-bit DIB with its AND mask."""
-    size = len(pixels)
-    if size >= 256:
-        return png(pixels)
-    xor = b"".join(b"".join(bytes((b, g, r, a)) for r, g, b, a in row) for row in reversed(pixels))
-    mask_stride = ((size + 31) // 32) * 4
-    mask = b""
-    for row in reversed(pixels):
-        bits = 0
-        line = bytearray(mask_stride)
-        for x, (*_, a) in enumerate(row):
-            if a == 0:
-                line[x // 8] |= 0x80 >> (x % 8)
-        mask += bytes(line)
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
-    return header + xor + mask
+    """An icon directory image, PNG at every size: a tenth of the 32-bit DIB with its mask that
+    Windows before Vista needed."""
+    return png(pixels)
 
 
 def ico(images):

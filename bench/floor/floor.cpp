@@ -1,6 +1,9 @@
 // Opens one empty window and answers its messages until it is closed; nothing more, so that what
 // the installer takes beyond this program is the installer's own.
 #include <windows.h>
+#ifdef FLOOR_COMMON_CONTROLS
+#include <commctrl.h>
+#endif
 
 namespace {
 constexpr wchar_t kClassName[] = L"BenchFloor";
@@ -15,6 +18,12 @@ LRESULT CALLBACK FloorWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+#ifdef FLOOR_COMMON_CONTROLS
+  // The common controls 6 that the manifest names, loaded as a window's first control loads them.
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  if (!InitCommonControlsEx(&controls))
+    return 1;
+#endif
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = FloorWindowProc;

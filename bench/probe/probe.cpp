@@ -67,6 +67,7 @@ void EndProgram(HANDLE process, HWND window) {
 // A program started by the probe, with the times of its start-up from CreateProcess on.
 struct TLaunched {
   TUniqueKernelHandle process, thread;
+  DWORD processId = 0;
   HWND window = nullptr;
   double startMs = 0, shownMs = 0, answeringMs = 0;
 };
@@ -84,6 +85,7 @@ TLaunched Launch(const std::wstring &program, const std::wstring &caption) {
     throw TFailure{L"cannot start " + program + L": error " + std::to_wstring(GetLastError())};
   launched.process.Reset(started.hProcess);
   launched.thread.Reset(started.hThread);
+  launched.processId = started.dwProcessId;
   launched.window = WaitForWindow(launched.process.Get(), started.dwProcessId, caption, L"", kStartTimeoutMs);
   launched.shownMs = NowMs() - launched.startMs;
   if (!Ping(launched.window, kStartTimeoutMs))
@@ -129,10 +131,11 @@ HWND WaitForControl(HWND window, int controlId) {
   }
 }
 
-// end-to-end PROGRAM CAPTION BUTTON_ID LAST_FILE LAST_FILE_BYTES TIMEOUT_S PING_MS CLOSE_ID: starts the
-// program, waits until its window CAPTION shows and answers (start-up), presses the button BUTTON_ID
-// at once, then pings the window every PING_MS until LAST_FILE has LAST_FILE_BYTES and the window
-// answers again: the whole install from launch, as a user sees it. Prints the times, the longest wait
+// end-to-end PROGRAM CAPTION BUTTON_ID LAST_FILE LAST_FILE_BYTES TIMEOUT_S PING_MS CLOSE_ID [STOP_CAPTION]:
+// starts the program, waits until its window CAPTION shows and answers (start-up), presses the button
+// BUTTON_ID at once, then pings the window every PING_MS until LAST_FILE has LAST_FILE_BYTES and the
+// window answers again: the whole install from launch, as a user sees it. A window STOP_CAPTION of the
+// program (its report) ends the run there instead, with stopped=1. Prints the times, the longest wait
 // for an answer before LAST_FILE was complete, and the peak working set then. Then it presses the button
 // CLOSE_ID (0: none, whoever runs the probe ends the program) and waits until the program ends with 0.
 int EndToEnd(const std::vector<std::wstring> &args) {
@@ -141,6 +144,7 @@ int EndToEnd(const std::vector<std::wstring> &args) {
   const double timeoutMs = 1000.0 * _wtoi(args[5].c_str());
   const DWORD pingMs = static_cast<DWORD>(std::max(1, _wtoi(args[6].c_str())));
   const int closeId = _wtoi(args[7].c_str());
+  const std::wstring stopCaption = args.size() > 8 ? args[8] : L"";
   if (FileBytes(lastFile) >= 0)
     throw TFailure{lastFile + L" is there before the run"};
 
@@ -150,6 +154,7 @@ int EndToEnd(const std::vector<std::wstring> &args) {
   PostMessageW(button, BM_CLICK, 0, 0);
   double written = -1, longestWriting = 0, longestWritingAt = 0, endToEnd = 0;
   long pings = 0;
+  bool stopped = false;
   for (;;) {
     const double sent = NowMs();
     if (!Ping(launched.window, static_cast<DWORD>(timeoutMs)))
@@ -158,6 +163,11 @@ int EndToEnd(const std::vector<std::wstring> &args) {
     ++pings;
     // The first answer to a ping sent once every file was written ends the run.
     if (written >= 0) {
+      endToEnd = answered - launched.startMs;
+      break;
+    }
+    if (!stopCaption.empty() && FindShownWindow(launched.processId, stopCaption, L"")) {
+      stopped = true;
       endToEnd = answered - launched.startMs;
       break;
     }
@@ -174,10 +184,11 @@ int EndToEnd(const std::vector<std::wstring> &args) {
     if (NowMs() - launched.startMs > timeoutMs)
       throw TFailure{lastFile + L" was not complete within " + std::to_wstring(timeoutMs / 1000) + L" s"};
   }
-  std::printf("shown_ms=%.1f answering_ms=%.1f pressed_ms=%.1f written_ms=%.1f end_to_end_ms=%.1f "
-              "longest_writing_ms=%.1f longest_writing_at_ms=%.1f pings=%ld peak_working_set=%llu\n",
-              launched.shownMs, launched.answeringMs, pressed, written, endToEnd, longestWriting,
-              longestWritingAt, pings, PeakWorkingSet(launched.process.Get()));
+  std::printf(
+      "shown_ms=%.1f answering_ms=%.1f pressed_ms=%.1f written_ms=%.1f end_to_end_ms=%.1f "
+      "longest_writing_ms=%.1f longest_writing_at_ms=%.1f pings=%ld peak_working_set=%llu stopped=%d\n",
+      launched.shownMs, launched.answeringMs, pressed, written, endToEnd, longestWriting, longestWritingAt,
+      pings, PeakWorkingSet(launched.process.Get()), stopped ? 1 : 0);
   std::fflush(stdout);
   if (closeId != 0)
     PostMessageW(WaitForControl(launched.window, closeId), BM_CLICK, 0, 0);
@@ -244,7 +255,7 @@ struct TVerb {
 
 constexpr TVerb kVerbs[] = {
     {L"start", 3, 3, Start},
-    {L"end-to-end", 8, 8, EndToEnd},
+    {L"end-to-end", 8, 9, EndToEnd},
     {L"copy", 2, SIZE_MAX, Copy},
 };
 
@@ -252,7 +263,7 @@ int Usage() {
   std::fputws(
       L"usage: probe start PROGRAM CAPTION RUNS\n"
       L"       probe end-to-end PROGRAM CAPTION BUTTON_ID LAST_FILE LAST_FILE_BYTES TIMEOUT_S PING_MS "
-      L"CLOSE_ID\n"
+      L"CLOSE_ID [STOP_CAPTION]\n"
       L"       probe copy FOLDER FILE...\n",
       stderr);
   return kBadUse;

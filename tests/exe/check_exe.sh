@@ -72,18 +72,20 @@ esac
 [ "$format" = "$expected_format" ] || fail "file format $format, expected $expected_format"
 "$objdump" -p "$exe" | grep -Eq "^Magic[[:space:]]+$magic" || fail "optional header magic is not $magic ($pe_kind)"
 
-# Imports: DLLs that Windows always takes from system32, and no runtime DLL of the compiler.
+# Imports: only DLLs that the window needs to show and that Windows always takes from system32; every
+# other system DLL is bound at first use through the program's loader (platform/win32_late_bound.h),
+# so that it costs the start nothing. No runtime DLL of the compiler.
 "$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr -d '\r' | tr 'A-Z' 'a-z' | sort -u >"$work/imports"
 echo "Imports: $(tr '\n' ' ' <"$work/imports")"
-allowed=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll comdlg32.dll \
-shlwapi.dll msvcrt.dll "
+allowed=" kernel32.dll user32.dll gdi32.dll advapi32.dll msvcrt.dll "
 while read -r dll; do
   case $allowed in
   *" $dll "*) ;;
-  *) fail "imports $dll, which is no DLL Windows always takes from system32" ;;
+  *) fail "imports $dll, which the window does not need to show or Windows does not always take from system32" ;;
   esac
 done <"$work/imports"
-for dll in comctl32.dll msftedit.dll riched20.dll gdiplus.dll uxtheme.dll msimg32.dll version.dll; do
+for dll in comctl32.dll msftedit.dll riched20.dll gdiplus.dll uxtheme.dll msimg32.dll version.dll \
+  shell32.dll ole32.dll oleaut32.dll userenv.dll wtsapi32.dll bcrypt.dll; do
   grep -qx "$dll" "$work/imports" && fail "imports $dll statically"
 done
 grep -Eq '^(libstdc\+\+|libgcc|libwinpthread)' "$work/imports" && fail "needs a compiler runtime DLL"

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <shlwapi.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,6 +89,18 @@ TEST(TSystemLibraryLoaderTest, LoadsFromTheSystemFolder) {
   ASSERT_TRUE(library);
   EXPECT_NE(GetProcAddress(library.Get(), "InitCommonControlsEx"), nullptr);
   EXPECT_EQ(FailureMessageOf([] { LoadSystemLibrary(L"iz-no-such-library.dll"); }),
+            L"Unable to load iz-no-such-library.dll: " + SystemErrorText(ERROR_MOD_NOT_FOUND));
+}
+
+// A function of a DLL that the program does not import, bound by name, answers as the DLL's own.
+TEST(TSystemLibraryLoaderTest, BindsAFunctionAtFirstUseAndNamesAMissingOne) {
+  const auto isRelative = SystemFunction<decltype(::PathIsRelativeW)>(L"shlwapi.dll", "PathIsRelativeW");
+  ASSERT_NE(isRelative, nullptr);
+  EXPECT_TRUE(isRelative(L"folder\\file"));
+  EXPECT_FALSE(isRelative(L"C:\\folder\\file"));
+  EXPECT_EQ(FailureMessageOf([] { SystemFunction(L"kernel32.dll", "IzNoSuchFunction"); }),
+            L"Unable to find IzNoSuchFunction in kernel32.dll: " + SystemErrorText(ERROR_PROC_NOT_FOUND));
+  EXPECT_EQ(FailureMessageOf([] { SystemFunction(L"iz-no-such-library.dll", "Any"); }),
             L"Unable to load iz-no-such-library.dll: " + SystemErrorText(ERROR_MOD_NOT_FOUND));
 }
 } // namespace
