@@ -77,20 +77,27 @@ void Apply(TCommandLine &line, const std::wstring &argument) {
 }
 } // namespace
 
-// Proportional type: a line each, no tab stops to line up.
-const std::wstring_view kSwitchesText =
-    L"InstallZarnik [/S | /VERYSILENT | /SILENT] [/LOG | /LOG=\"file\"]\r\n"
-    L"    [/DIR=\"folder\" | /D=folder]\r\n\r\n"
-    L"/S or /VERYSILENT: install without showing any window.\r\n"
-    L"/SILENT: show the window, install at once, take no input.\r\n"
-    L"/DIR=\"folder\": the game folder; it must hold nhl2009.exe.\r\n"
-    L"/D=folder: the same, unquoted, last on the line.\r\n"
-    L"/LOG: write a log to your temporary folder.\r\n"
-    L"/LOG=\"file\": write the log to that file.\r\n"
-    L"/?: show this box.\r\n\r\n"
-    L"Without a folder, the game's own registration gives it.\r\n\r\n"
-    L"Exit codes: 0 installed; 2 nothing done; 4 failed during the install; 5 ended by the user or by "
-    L"log-off; 10 no user signed in to the Windows desktop.";
+// A message box wraps long lines, and proportional type has no tab stops: short lines, no columns.
+const std::wstring_view kSwitchesText = L"InstallZarnik [/S | /VERYSILENT | /SILENT]\r\n"
+                                        L"    [/LOG | /LOG=\"file\"]\r\n"
+                                        L"    [/DIR=\"folder\" | /D=folder]\r\n\r\n"
+                                        L"/S, /VERYSILENT: no window at all.\r\n"
+                                        L"/SILENT: the window shows, takes no input,\r\n"
+                                        L"    and the install starts at once.\r\n"
+                                        L"/DIR=\"folder\": the game folder, which must\r\n"
+                                        L"    hold nhl2009.exe.\r\n"
+                                        L"/D=folder: the same, unquoted, last.\r\n"
+                                        L"/LOG: a log in your temporary folder.\r\n"
+                                        L"/LOG=\"file\": the log to that file.\r\n"
+                                        L"/?: this box.\r\n\r\n"
+                                        L"Without a folder, the game's registration\r\n"
+                                        L"gives it.\r\n\r\n"
+                                        L"Exit codes:\r\n"
+                                        L" 0 installed;\r\n"
+                                        L" 2 nothing done;\r\n"
+                                        L" 4 failed during the install;\r\n"
+                                        L" 5 ended by the user or by log-off;\r\n"
+                                        L" 10 no user signed in to Windows.";
 
 std::wstring_view ArgumentsAfterProgram(std::wstring_view commandLine) {
   std::size_t end = 0;
