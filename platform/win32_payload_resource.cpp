@@ -64,10 +64,28 @@ std::wstring ModulePath(HMODULE module) {
   }
 }
 
+// The exe file, opened and proven the running image's file once, when a payload is first opened: each
+// opening and proof takes a few milliseconds under Wine. Once proven, the handle stays the image's
+// file whatever later becomes of its path. A failure is not kept: the next payload tries again.
+HANDLE ImageFile(const std::wstring &name) {
+  static const TUniqueFile file = [&name] {
+    const HMODULE exe = GetModuleHandleW(nullptr);
+    // The running image keeps the file open for reading and forbids writers; share as it does.
+    TUniqueFile opened(CreateFileW(ModulePath(exe).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!opened)
+      FailRead(name, GetLastError());
+    if (!IsFileOfImage(opened.Get(), exe))
+      FailRead(name, L"the installer's file is no longer at the path it was started from");
+    return opened;
+  }();
+  return file.Get();
+}
+
 class TWin32Payload final : public TPayload {
 public:
-  TWin32Payload(std::wstring name, TUniqueFile exe, std::uint64_t offset, std::uint64_t size)
-      : name_(std::move(name)), exe_(std::move(exe)), offset_(offset), size_(size) {}
+  TWin32Payload(std::wstring name, HANDLE exe, std::uint64_t offset, std::uint64_t size)
+      : name_(std::move(name)), exe_(exe), offset_(offset), size_(size) {}
 
   std::uint64_t Size() const override { return size_; }
 
@@ -78,7 +96,7 @@ public:
       position.Offset = static_cast<DWORD>(at);
       position.OffsetHigh = static_cast<DWORD>(at >> 32);
       DWORD read = 0;
-      if (!ReadFile(exe_.Get(), buffer.data(), static_cast<DWORD>(std::min(buffer.size(), kMaxRead)), &read,
+      if (!ReadFile(exe_, buffer.data(), static_cast<DWORD>(std::min(buffer.size(), kMaxRead)), &read,
                     &position))
         FailRead(name_, GetLastError());
       if (read == 0)
@@ -90,7 +108,7 @@ public:
 
 private:
   std::wstring name_;
-  TUniqueFile exe_;
+  HANDLE exe_;           // ImageFile's, open for the program's life
   std::uint64_t offset_; // of the resource's bytes in the exe file
   std::uint64_t size_;
 };
@@ -110,19 +128,13 @@ std::unique_ptr<TPayload> OpenPayloadResource(const std::wstring &name) {
   const std::optional<std::uint64_t> offset = FileOffsetOf(exe, rva, size);
   if (!offset)
     FailRead(name, ERROR_BAD_EXE_FORMAT);
-  // The running image keeps the file open for reading and forbids writers; share as it does.
-  TUniqueFile file(CreateFileW(ModulePath(exe).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file)
-    FailRead(name, GetLastError());
-  if (!IsFileOfImage(file.Get(), exe))
-    FailRead(name, L"the installer's file is no longer at the path it was started from");
+  const HANDLE file = ImageFile(name);
   LARGE_INTEGER fileSize{};
-  if (!GetFileSizeEx(file.Get(), &fileSize))
+  if (!GetFileSizeEx(file, &fileSize))
     FailRead(name, GetLastError());
   if (*offset + size > static_cast<std::uint64_t>(fileSize.QuadPart))
     FailRead(name, ERROR_BAD_EXE_FORMAT);
-  return std::make_unique<TWin32Payload>(name, std::move(file), *offset, size);
+  return std::make_unique<TWin32Payload>(name, file, *offset, size);
 }
 
 std::optional<TDigest> RecordedPayloadDigest(const std::wstring &name) {

@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -48,6 +50,44 @@ INSTANTIATE_TEST_SUITE_P(Names, TPayloadTest,
                                          TPayloadCase{"DottedMixedCase", L"Exhibition.Exha",
                                                       ExpectedBytes()}),
                          [](const auto &info) { return std::string(info.param.label); });
+
+// Puts this program's exe back at its path when the test ends.
+class TMovedExe {
+public:
+  TMovedExe() {
+    wchar_t self[MAX_PATH];
+    path_.assign(self, GetModuleFileNameW(nullptr, self, MAX_PATH));
+    moved_ = MoveFileW(path_.c_str(), (path_ + L".moved").c_str()) != FALSE;
+  }
+  TMovedExe(const TMovedExe &) = delete;
+  TMovedExe &operator=(const TMovedExe &) = delete;
+  ~TMovedExe() {
+    if (!moved_)
+      return;
+    DeleteFileW(path_.c_str());
+    MoveFileW((path_ + L".moved").c_str(), path_.c_str());
+  }
+
+  bool Moved() const { return moved_; }
+  const std::wstring &Path() const { return path_; }
+
+private:
+  std::wstring path_;
+  bool moved_ = false;
+};
+
+// Once the exe file has given a payload, a program that renames it and puts another file at its path
+// changes nothing that the installer reads.
+TEST(TPayloadFileTest, OnceReadTheImagesFileIsReadWhateverComesToItsPath) {
+  TWin32SystemServices system;
+  ASSERT_EQ(TextOf(*system.OpenPayload(L"BHIMPORT23")), kScriptText);
+  const TMovedExe moved;
+  ASSERT_TRUE(moved.Moved());
+  WriteBytes(moved.Path(), "MZ not the installer");
+
+  EXPECT_EQ(TextOf(*system.OpenPayload(L"BHIMPORT23")), kScriptText);
+  EXPECT_EQ(TextOf(*system.OpenPayload(L"EXHIBITION.EXHA")), ExpectedBytes());
+}
 
 TEST(TPayloadLookupTest, MissingResourceFailsWithItsName) {
   TWin32SystemServices system;
