@@ -73,19 +73,18 @@ EFailure DamagedInstaller(const TFileToInstall &file) {
 } // namespace
 
 void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices &system,
-                         const std::function<void()> &onInput, TRunLog &log) {
+                         std::unique_ptr<THasher> hasher, const std::function<void()> &onInput,
+                         TRunLog &log) {
   std::exception_ptr failure; // of the first file that cannot get as far as its flush
   std::vector<std::unique_ptr<TPayload>> payloads;
   std::vector<TDigest> digests; // of what each copied file's temporary file holds
   std::size_t placed = 0;
   const TFileLines lines(files, payloads, digests, placed, log);
   std::vector<std::unique_ptr<TOutputFile>> outputs;
-  std::unique_ptr<THasher> hasher;
   // One worker makes every temporary file, then copies the files one after the other (the disk
   // gains nothing from more), while the window's thread only answers.
   const TJob copyAll = [&] {
     try {
-      hasher = system.StartHashing();
       for (const TFileToInstall &file : files) {
         payloads.push_back(system.OpenPayload(file.resourceName));
         outputs.push_back(system.CreateOutputFile(file.destination, file.actor));

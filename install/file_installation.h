@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -26,5 +27,7 @@ struct TFileToInstall {
 // cannot be read (EPayloadUnreadable). Every step with a file runs
 // on worker threads; onInput answers the window meanwhile. However it ends, the log gets a line for
 // each file: its size, digest, destination, whose rights and whether it replaced the old one.
+// The hasher comes from the caller, started before its checks, so that it is ready when the first
+// bytes come; it is released once every file is copied.
 void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices &system,
-                         const std::function<void()> &onInput, TRunLog &log);
+                         std::unique_ptr<THasher> hasher, const std::function<void()> &onInput, TRunLog &log);

@@ -95,10 +95,12 @@ TRunOutcome RunSteps(const TInstallForm &form, TSystemServices &system, TWindowS
     throw EFailure(L"Unable to find the Documents folder");
   const TRunFiles files = FilesToInstall(form, gameFolder, documentsFolder, rights);
   const std::function<void()> answerInput = [&windows] { windows.ProcessMessages(); };
+  // Its thread readies the system's hashing while the checks run.
+  std::unique_ptr<THasher> hasher = system.StartHashing();
   if (rights.gameFiles == TFileActor::DesktopUser)
     CheckDesktopUserCanInstall(gameFolder, files.gameFiles, system, answerInput);
   CheckFreeSpace(files.all, system, answerInput);
-  InstallFilesInOrder(files.all, system, answerInput, log);
+  InstallFilesInOrder(files.all, system, std::move(hasher), answerInput, log);
   form.FilesInPlace();
   windows.ProcessMessages(); // what came during the last moves, before the folder is looked at again
   if (!CheckGameFolder(gameFolder, form, system, windows))
