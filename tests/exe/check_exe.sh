@@ -90,6 +90,13 @@ for dll in comctl32.dll msftedit.dll riched20.dll gdiplus.dll uxtheme.dll msimg3
 done
 grep -Eq '^(libstdc\+\+|libgcc|libwinpthread)' "$work/imports" && fail "needs a compiler runtime DLL"
 
+# The loader finds the imports and the runtime's thread-local data through the PE directories,
+# whichever sections hold them (cmake/merged_sections.cmake): the import table must be found and
+# name kernel32.dll, and the TLS directory must be set.
+grep -qx kernel32.dll "$work/imports" || fail "the import directory names no kernel32.dll"
+"$objdump" -p "$exe" | grep -Eq '^Entry 9 0*[1-9a-f][0-9a-f]* [0-9a-f]+ Thread Storage Directory' ||
+  fail "no TLS directory"
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1
