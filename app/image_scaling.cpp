@@ -1,6 +1,8 @@
 #include "image_scaling.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 // For each target index t, the source indices it covers, sources[begin[t]] to sources[begin[t + 1]],
@@ -39,39 +41,31 @@ std::uint32_t Pack(const float *channels) {
 }
 } // namespace
 
-std::vector<std::uint32_t> ScaleImage(std::span<const std::uint32_t> source, int sourceWidth,
-                                      int sourceHeight, int targetWidth, int targetHeight) {
-  const TContributions columns = Contributions(sourceWidth, targetWidth);
-  const TContributions rows = Contributions(sourceHeight, targetHeight);
-  // Rows first, into full-precision channels (four a pixel), then columns.
-  const std::size_t wideStride = static_cast<std::size_t>(targetWidth) * 4;
-  std::vector<float> wide(static_cast<std::size_t>(sourceHeight) * wideStride);
-  for (int y = 0; y < sourceHeight; ++y) {
-    const std::uint32_t *line = source.data() + static_cast<std::size_t>(y) * sourceWidth;
-    float *out = wide.data() + y * wideStride;
-    for (int x = 0; x < targetWidth; ++x, out += 4) {
-      float sum[4] = {};
-      for (std::size_t k = columns.begin[x]; k < columns.begin[x + 1]; ++k) {
-        const std::uint32_t pixel = line[columns.sources[k]];
-        const float weight = columns.weights[k];
-        for (int c = 0; c < 4; ++c)
-          sum[c] += static_cast<float>(pixel >> (8 * c) & 0xFF) * weight;
-      }
-      std::copy(sum, sum + 4, out);
-    }
-  }
-  std::vector<std::uint32_t> target(static_cast<std::size_t>(targetWidth) * targetHeight);
-  std::vector<float> sum(wideStride);
+void ScaleImage(const TIndexedPicture &source, int targetWidth, int targetHeight,
+                std::span<std::uint32_t> target) {
+  const TContributions columns = Contributions(source.width, targetWidth);
+  const TContributions rows = Contributions(source.height, targetHeight);
+  std::vector<std::array<float, 4>> colours(source.palette.size());
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    for (int c = 0; c < 4; ++c)
+      colours[i][c] = static_cast<float>(source.palette[i] >> (8 * c) & 0xFF);
+  // A target row at a time: each source row it covers, scaled across, adds its share.
+  std::vector<float> sum(static_cast<std::size_t>(targetWidth) * 4);
   for (int y = 0; y < targetHeight; ++y) {
     std::fill(sum.begin(), sum.end(), 0.0f);
     for (std::size_t k = rows.begin[y]; k < rows.begin[y + 1]; ++k) {
-      const float *in = wide.data() + rows.sources[k] * wideStride;
-      const float weight = rows.weights[k];
-      for (std::size_t i = 0; i < wideStride; ++i)
-        sum[i] += in[i] * weight;
+      const std::uint8_t *line =
+          source.indices.data() + static_cast<std::size_t>(rows.sources[k]) * source.width;
+      float *out = sum.data();
+      for (int x = 0; x < targetWidth; ++x, out += 4)
+        for (std::size_t j = columns.begin[x]; j < columns.begin[x + 1]; ++j) {
+          const std::array<float, 4> &colour = colours[line[columns.sources[j]]];
+          const float weight = columns.weights[j] * rows.weights[k];
+          for (int c = 0; c < 4; ++c)
+            out[c] += colour[c] * weight;
+        }
     }
     for (int x = 0; x < targetWidth; ++x)
       target[static_cast<std::size_t>(y) * targetWidth + x] = Pack(&sum[static_cast<std::size_t>(x) * 4]);
   }
-  return target;
 }

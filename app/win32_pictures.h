@@ -4,5 +4,6 @@
 
 #include "win32_handles.h"
 
-// A bitmap resource smoothly scaled to the size, as a 32-bit DIB section; empty on failure.
+// An 8-bit run-length encoded bitmap resource smoothly scaled to the size, as a 32-bit DIB section;
+// empty on failure.
 TUniqueGdiObject LoadScaledBitmap(int resourceId, int width, int height);
