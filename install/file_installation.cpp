@@ -75,14 +75,14 @@ EFailure DamagedInstaller(const TFileToInstall &file) {
 void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices &system,
                          std::unique_ptr<THasher> hasher, const std::function<void()> &onInput,
                          TRunLog &log) {
-  std::exception_ptr failure; // of the first file that cannot get as far as its flush
+  std::exception_ptr failure; // of the first file that cannot get as far as the disk
   std::vector<std::unique_ptr<TPayload>> payloads;
   std::vector<TDigest> digests; // of what each copied file's temporary file holds
   std::size_t placed = 0;
   const TFileLines lines(files, payloads, digests, placed, log);
   std::vector<std::unique_ptr<TOutputFile>> outputs;
-  // One worker makes every temporary file, then copies the files one after the other (the disk
-  // gains nothing from more), while the window's thread only answers.
+  // One worker makes every temporary file, then copies and flushes the files one after the other
+  // (the disk gains nothing from more), while the window's thread only answers.
   const TJob copyAll = [&] {
     try {
       for (const TFileToInstall &file : files) {
@@ -114,16 +114,9 @@ void InstallFilesInOrder(std::span<const TFileToInstall> files, TSystemServices 
     throw DamagedInstaller(*damaged);
   }
 
-  std::vector<TJob> flushes;
-  for (const auto &output : outputs)
-    flushes.push_back([&output] { output->Flush(); });
-  const std::vector<std::exception_ptr> flushFailures = system.RunOnWorkers(flushes, onInput);
-
   // A rename waits on the disk too (a journal commit, a network share): on a worker as well.
   const TJob placeAll = [&] {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-      if (flushFailures[i])
-        std::rethrow_exception(flushFailures[i]);
       outputs[i]->PutInPlace();
       ++placed;
     }

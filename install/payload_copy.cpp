@@ -18,5 +18,6 @@ TDigest CopyPayload(const TPayload &payload, TOutputFile &file, THasher &hasher)
     hasher.Add(chunk); // first: the hasher may work on these bytes while they are written
     file.Write(chunk);
   }
+  file.Flush(); // while the hasher finishes the last bytes
   return hasher.Digest();
 }
