@@ -22,6 +22,7 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 constexpr DWORD kExStyle = 0;
 constexpr UINT kShowDefaultButton = WM_APP;
 constexpr UINT kStartUnattended = WM_APP + 1;
+constexpr UINT kPrepareRun = WM_APP + 2;
 
 RECT WorkAreaOf(HWND window) {
   MONITORINFO monitor{};
@@ -81,8 +82,8 @@ TForm1::TForm1(TSystemServices &system, TWindowServices &windows, THostSystem ho
 TForm1::~TForm1() { DestroyNativeWindow(); }
 
 void TForm1::Show(int showCommand) {
-  if (mode_ != TWindowMode::kInteractive)
-    PostMessageW(Handle(), kStartUnattended, 0, 0);
+  // Unattended, the run starts at once; a player reads the window first.
+  PostMessageW(Handle(), mode_ == TWindowMode::kInteractive ? kPrepareRun : kStartUnattended, 0, 0);
   if (mode_ == TWindowMode::kVerySilent)
     return;
   // Focus rectangles and access keys stay hidden until the keyboard is used.
@@ -261,6 +262,9 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   case kStartUnattended:
     OnStartUnattended();
+    return 0;
+  case kPrepareRun:
+    system_.PrepareRun();
     return 0;
   case WM_SYSCOLORCHANGE:
   case WM_SETTINGCHANGE:

@@ -151,6 +151,10 @@ public:
   // not write themselves. Throws EFailure as DocumentsFolder does when the desktop user is unknown.
   virtual std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path, TFileActor actor) = 0;
 
+  // Readies, while the window waits for the player, what a run would otherwise wait for at its
+  // start (worker threads, the hashing library), on a thread of its own; returns at once.
+  virtual void PrepareRun() = 0;
+
   // Runs the jobs at once, each on a worker thread, and returns when all have ended: what each
   // threw, in the jobs' order (null for a job that succeeded). Meanwhile this thread waits for
   // its windows' input, sent messages included, and calls onInput whenever some arrives.

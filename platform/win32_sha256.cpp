@@ -204,3 +204,9 @@ private:
 } // namespace
 
 std::unique_ptr<THasher> StartSystemSha256() { return std::make_unique<TBackgroundSha256>(); }
+
+void PrepareSystemSha256() {
+  BCRYPT_ALG_HANDLE algorithm = nullptr;
+  if (BCRYPT_SUCCESS(Bcrypt().OpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0)))
+    CloseAlgorithm(algorithm);
+}

@@ -73,6 +73,8 @@ std::optional<TDigest> TWin32SystemServices::RecordedDigest(const std::wstring &
 }
 
 std::unique_ptr<THasher> TWin32SystemServices::StartHashing() { return StartSystemSha256(); }
+
+void TWin32SystemServices::PrepareRun() { PrepareWorkerThreads(PrepareSystemSha256); }
 #else
 // Every file passes, and no byte is hashed: what the install costs without its check.
 namespace {
@@ -86,6 +88,10 @@ public:
 std::optional<TDigest> TWin32SystemServices::RecordedDigest(const std::wstring &) { return TDigest{}; }
 
 std::unique_ptr<THasher> TWin32SystemServices::StartHashing() { return std::make_unique<TNoHashing>(); }
+
+void TWin32SystemServices::PrepareRun() {
+  PrepareWorkerThreads([] {});
+}
 #endif
 
 std::unique_ptr<TOutputFile> TWin32SystemServices::CreateOutputFile(const std::wstring &path,

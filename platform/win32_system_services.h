@@ -15,6 +15,7 @@ public:
   std::optional<TDigest> RecordedDigest(const std::wstring &resourceName) override;
   std::unique_ptr<THasher> StartHashing() override;
   std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path, TFileActor actor) override;
+  void PrepareRun() override;
   std::vector<std::exception_ptr> RunOnWorkers(std::span<const TJob> jobs,
                                                const std::function<void()> &onInput) override;
   bool FileExists(const std::wstring &path) override;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "win32_handles.h"
 #include "win32_message_loop.h"
 
@@ -37,7 +39,23 @@ void CALLBACK RunTask(PTP_CALLBACK_INSTANCE instance, void *context) {
   if (InterlockedDecrement(&batch.pending) == 0)
     SetEventWhenCallbackReturns(instance, batch.done.Get());
 }
+
+// Told, as every job tells it, that it may take long: the pool keeps a spare thread for the next.
+void CALLBACK PrepareThreads(PTP_CALLBACK_INSTANCE instance, void *context) {
+  CallbackMayRunLong(instance);
+  const std::unique_ptr<TJob> readyAhead(static_cast<TJob *>(context));
+  try {
+    (*readyAhead)();
+  } catch (...) { // what it could not ready, the run meets and reports itself
+  }
+}
 } // namespace
+
+void PrepareWorkerThreads(TJob readyAhead) {
+  auto job = std::make_unique<TJob>(std::move(readyAhead));
+  if (TrySubmitThreadpoolCallback(PrepareThreads, job.get(), nullptr))
+    job.release(); // the callback's now
+}
 
 std::vector<std::exception_ptr> RunOnWorkerThreads(std::span<const TJob> jobs,
                                                    const std::function<void()> &onInput) {

@@ -186,6 +186,7 @@ public:
     return digest;
   }
   std::unique_ptr<THasher> StartHashing() override { return std::make_unique<THashing>(); }
+  void PrepareRun() override {}
   std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path, TFileActor actor) override {
     stepsOffWorker += answerInput_ == nullptr;
     const std::wstring folder = path.substr(0, path.rfind(L'\\'));

@@ -1,6 +1,8 @@
 // Jobs on worker threads, while the waiting thread's windows keep answering.
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <string>
 #include <thread>
 
@@ -11,6 +13,7 @@
 #include "win32_handles.h"
 #include "win32_message_loop.h"
 #include "win32_system_services.h"
+#include "win32_worker_threads.h"
 
 namespace {
 constexpr DWORD kPatienceMs = 5000;
@@ -119,6 +122,56 @@ TEST(TWorkerThreadsTest, EachJobsFailureComesBackInItsPlace) {
   EXPECT_EQ(MessageOf(failures[3]), L"fourth");
   EXPECT_TRUE(TWin32SystemServices().RunOnWorkers({}, [] {}).empty());
 }
+// This process's threads.
+int ThreadCount() {
+  const TUniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot.Get(), &entry); more; more = Thread32Next(snapshot.Get(), &entry))
+    count += entry.th32OwnerProcessID == GetCurrentProcessId();
+  return count;
+}
+
+// The window prepares the pool while the player reads it: the install's first job then starts no thread.
+TEST(TWorkerThreadsTest, APreparedPoolRunsTheFirstJobOnAThreadItAlreadyHas) {
+  const int before = ThreadCount();
+  PrepareWorkerThreads([] {});
+  // Settled once the count has held for a while above where it was.
+  int prepared = before;
+  for (const ULONGLONG start = GetTickCount64(); GetTickCount64() - start < kPatienceMs;) {
+    Sleep(100);
+    const int now = ThreadCount();
+    if (now == prepared && now > before)
+      break;
+    prepared = now;
+  }
+  ASSERT_GT(prepared, before) << "no thread was started";
+  const TJob job = [] {};
+  const auto failures =
+      TWin32SystemServices().RunOnWorkers(std::span(&job, 1), [] { ProcessPendingMessages(); });
+  EXPECT_EQ(MessageOf(failures[0]), L"(none)");
+  EXPECT_EQ(ThreadCount(), prepared) << "the job waited for a thread of its own";
+}
+
+TEST(TWorkerThreadsTest, PreparingRunsTheReadyAheadJobAndDropsWhatItThrows) {
+  const TUniqueKernelHandle ran = NewEvent();
+  PrepareWorkerThreads([] { throw EFailure(L"not ready"); });
+  PrepareWorkerThreads([&] { SetEvent(ran.Get()); });
+  EXPECT_EQ(WaitForSingleObject(ran.Get(), kPatienceMs), WAIT_OBJECT_0);
+}
+
+// Under Wine its first load starts a crypto library: tens of milliseconds the run no longer waits.
+TEST(TWorkerThreadsTest, PreparingARunLoadsTheHashingLibraryAhead) {
+  if (GetModuleHandleW(L"bcrypt.dll"))
+    GTEST_SKIP() << "bcrypt.dll was loaded before";
+  TWin32SystemServices().PrepareRun();
+  for (const ULONGLONG start = GetTickCount64();
+       !GetModuleHandleW(L"bcrypt.dll") && GetTickCount64() - start < kPatienceMs;)
+    Sleep(1);
+  EXPECT_TRUE(GetModuleHandleW(L"bcrypt.dll"));
+}
+
 // The stack this thread has reserved: the whole allocation that holds its local variables.
 SIZE_T ReservedStack() {
   const int local = 0;
