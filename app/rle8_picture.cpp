@@ -1,7 +1,5 @@
 #include "rle8_picture.h"
 
-#include <algorithm>
-
 namespace {
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kRle8 = 1;

@@ -165,11 +165,15 @@ TEST(TWorkerThreadsTest, PreparingRunsTheReadyAheadJobAndDropsWhatItThrows) {
 TEST(TWorkerThreadsTest, PreparingARunLoadsTheHashingLibraryAhead) {
   if (GetModuleHandleW(L"bcrypt.dll"))
     GTEST_SKIP() << "bcrypt.dll was loaded before";
+  // Ready before a quick player's click on OK, about a second after the window shows.
+  constexpr ULONGLONG kQuickClickMs = 1000;
   TWin32SystemServices().PrepareRun();
-  for (const ULONGLONG start = GetTickCount64();
-       !GetModuleHandleW(L"bcrypt.dll") && GetTickCount64() - start < kPatienceMs;)
+  const ULONGLONG start = GetTickCount64();
+  while (!GetModuleHandleW(L"bcrypt.dll") && GetTickCount64() - start < kPatienceMs)
     Sleep(1);
+  const ULONGLONG readyMs = GetTickCount64() - start;
   EXPECT_TRUE(GetModuleHandleW(L"bcrypt.dll"));
+  EXPECT_LE(readyMs, kQuickClickMs);
 }
 
 // The stack this thread has reserved: the whole allocation that holds its local variables.
