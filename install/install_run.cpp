@@ -95,7 +95,7 @@ TRunOutcome RunSteps(const TInstallForm &form, TSystemServices &system, TWindowS
     throw EFailure(L"Unable to find the Documents folder");
   const TRunFiles files = FilesToInstall(form, gameFolder, documentsFolder, rights);
   const std::function<void()> answerInput = [&windows] { windows.ProcessMessages(); };
-  // Its thread readies the system's hashing while the checks run.
+  // Its thread starts while the checks run.
   std::unique_ptr<THasher> hasher = system.StartHashing();
   if (rights.gameFiles == TFileActor::DesktopUser)
     CheckDesktopUserCanInstall(gameFolder, files.gameFiles, system, answerInput);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "sha256.h"
 #include "window_services.h"
 
 // An open registry key; closed when destroyed.
@@ -56,9 +57,6 @@ public:
   // whose bytes are not on the disk yet.
   virtual void PutInPlace() = 0;
 };
-
-// A SHA-256 digest.
-using TDigest = std::array<std::byte, 32>;
 
 // SHA-256 of the bytes added, in order. It may hash on a thread of its own while the caller goes on
 // with the next bytes; Add and Digest are called from one thread at a time.
@@ -142,7 +140,7 @@ public:
   // one can change while it runs; nothing when the image records none.
   virtual std::optional<TDigest> RecordedDigest(const std::wstring &resourceName) = 0;
 
-  // A SHA-256 hasher of the system's. Throws EFailure.
+  // A SHA-256 hasher. Throws EFailure.
   virtual std::unique_ptr<THasher> StartHashing() = 0;
 
   // Starts writing the file at path, replacing an existing one; creates no folder. Every step that
@@ -152,7 +150,7 @@ public:
   virtual std::unique_ptr<TOutputFile> CreateOutputFile(const std::wstring &path, TFileActor actor) = 0;
 
   // Readies, while the window waits for the player, what a run would otherwise wait for at its
-  // start (worker threads, the hashing library), on a thread of its own; returns at once.
+  // start (the worker threads); returns at once.
   virtual void PrepareRun() = 0;
 
   // Runs the jobs at once, each on a worker thread, and returns when all have ended: what each

@@ -2,64 +2,25 @@
 
 #include <windows.h>
 
-#include <bcrypt.h>
-
 #include <algorithm>
 #include <vector>
 
-#include "decimal_text.h"
 #include "failure.h"
+#include "sha256.h"
 #include "win32_error_text.h"
 #include "win32_exclusive_lock.h"
 #include "win32_handles.h"
-#include "win32_system_library.h"
 
 namespace {
 // Enough to keep the hashing thread busy while the caller writes, small beside a large payload.
 constexpr std::size_t kSlotBytes = 256 << 10;
 constexpr int kSlots = 2;
-// STATUS_DLL_NOT_FOUND: bcrypt.dll or one of its calls could not be had.
-constexpr NTSTATUS kNoBcrypt = static_cast<NTSTATUS>(0xC0000135);
-
-// bcrypt.dll's calls, bound at the first use and kept for the program's life.
-struct TBcrypt {
-  TUniqueModule library = LoadSystemLibrary(L"bcrypt.dll");
-  decltype(&BCryptOpenAlgorithmProvider) OpenAlgorithmProvider =
-      Bind(OpenAlgorithmProvider, "BCryptOpenAlgorithmProvider");
-  decltype(&BCryptCloseAlgorithmProvider) CloseAlgorithmProvider =
-      Bind(CloseAlgorithmProvider, "BCryptCloseAlgorithmProvider");
-  decltype(&BCryptCreateHash) CreateHash = Bind(CreateHash, "BCryptCreateHash");
-  decltype(&BCryptHashData) HashData = Bind(HashData, "BCryptHashData");
-  decltype(&BCryptFinishHash) FinishHash = Bind(FinishHash, "BCryptFinishHash");
-  decltype(&BCryptDestroyHash) DestroyHash = Bind(DestroyHash, "BCryptDestroyHash");
-
-private:
-  template <typename TFunction> TFunction Bind(TFunction, const char *name) const {
-    return reinterpret_cast<TFunction>(Address(name));
-  }
-  void *Address(const char *name) const {
-    if (const FARPROC function = GetProcAddress(library.Get(), name))
-      return reinterpret_cast<void *>(function);
-    throw EFailure(L"Unable to load bcrypt.dll: " + SystemErrorText(GetLastError()));
-  }
-};
-
-const TBcrypt &Bcrypt() {
-  static const TBcrypt bcrypt;
-  return bcrypt;
-}
-
-void CloseAlgorithm(BCRYPT_ALG_HANDLE algorithm) { Bcrypt().CloseAlgorithmProvider(algorithm, 0); }
-void DestroyHash(BCRYPT_HASH_HANDLE hash) { Bcrypt().DestroyHash(hash); }
-using TUniqueAlgorithm = TUniqueHandle<BCRYPT_ALG_HANDLE, CloseAlgorithm>;
-using TUniqueHash = TUniqueHandle<BCRYPT_HASH_HANDLE, DestroyHash>;
 
 class TBackgroundSha256 final : public THasher {
 public:
   TBackgroundSha256() {
     for (TSlot &slot : slots_)
       free_[freeCount_++] = &slot;
-    // The default stack: bcrypt.dll's own code runs on it.
     thread_.Reset(CreateThread(nullptr, 0, HashingThread, this, 0, nullptr));
     if (!thread_)
       throw EFailure(L"Unable to compute a digest: " + SystemErrorText(GetLastError()));
@@ -98,8 +59,6 @@ public:
     while (!finished_)
       SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
     finished_ = false;
-    if (!BCRYPT_SUCCESS(status_))
-      throw EFailure(L"Unable to compute a digest: status " + DecimalText(static_cast<ULONG>(status_)));
     return digest_;
   }
 
@@ -120,9 +79,7 @@ private:
     return 0;
   }
 
-  // No exception leaves this thread: a failure is kept for the next Digest.
-  void HashQueue() {
-    status_ = OpenSha256();
+  void HashQueue() noexcept {
     for (;;) {
       TSlot *slot = nullptr;
       {
@@ -144,42 +101,16 @@ private:
   }
 
   void HashSlot(TSlot &slot) {
-    if (BCRYPT_SUCCESS(status_))
-      status_ = Bcrypt().HashData(hash_.Get(), reinterpret_cast<PUCHAR>(slot.data()),
-                                  static_cast<ULONG>(slot.size()), 0);
+    sha256_.Add(slot);
     TExclusiveLock guard(lock_);
     free_[freeCount_++] = &slot;
   }
 
   void FinishDigest() {
-    TDigest digest{};
-    if (BCRYPT_SUCCESS(status_))
-      status_ = Bcrypt().FinishHash(hash_.Get(), reinterpret_cast<PUCHAR>(digest.data()), digest.size(), 0);
-    if (BCRYPT_SUCCESS(status_))
-      status_ = NewHash();
+    const TDigest digest = sha256_.Finish();
     TExclusiveLock guard(lock_);
     digest_ = digest;
     finished_ = true;
-  }
-
-  NTSTATUS OpenSha256() noexcept {
-    try {
-      BCRYPT_ALG_HANDLE algorithm = nullptr;
-      const NTSTATUS status = Bcrypt().OpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
-      if (!BCRYPT_SUCCESS(status))
-        return status;
-      algorithm_.Reset(algorithm);
-      return NewHash();
-    } catch (...) {
-      return kNoBcrypt;
-    }
-  }
-
-  NTSTATUS NewHash() {
-    BCRYPT_HASH_HANDLE hash = nullptr;
-    const NTSTATUS status = Bcrypt().CreateHash(algorithm_.Get(), &hash, nullptr, 0, nullptr, 0, 0);
-    hash_.Reset(BCRYPT_SUCCESS(status) ? hash : nullptr);
-    return status;
   }
 
   SRWLOCK lock_ = SRWLOCK_INIT;
@@ -195,18 +126,9 @@ private:
   bool stopping_ = false; // under lock_
   bool finished_ = false; // under lock_, with digest_
   TDigest digest_{};
-  // The hashing thread's own; the others read it only once it has finished a digest.
-  NTSTATUS status_ = 0;
-  TUniqueAlgorithm algorithm_;
-  TUniqueHash hash_;
+  TSha256 sha256_;             // the hashing thread's own
   TUniqueKernelHandle thread_; // last: it is waited for before the rest goes
 };
 } // namespace
 
-std::unique_ptr<THasher> StartSystemSha256() { return std::make_unique<TBackgroundSha256>(); }
-
-void PrepareSystemSha256() {
-  BCRYPT_ALG_HANDLE algorithm = nullptr;
-  if (BCRYPT_SUCCESS(Bcrypt().OpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0)))
-    CloseAlgorithm(algorithm);
-}
+std::unique_ptr<THasher> StartBackgroundSha256() { return std::make_unique<TBackgroundSha256>(); }

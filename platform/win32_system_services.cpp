@@ -72,9 +72,7 @@ std::optional<TDigest> TWin32SystemServices::RecordedDigest(const std::wstring &
   return RecordedPayloadDigest(resourceName);
 }
 
-std::unique_ptr<THasher> TWin32SystemServices::StartHashing() { return StartSystemSha256(); }
-
-void TWin32SystemServices::PrepareRun() { PrepareWorkerThreads(PrepareSystemSha256); }
+std::unique_ptr<THasher> TWin32SystemServices::StartHashing() { return StartBackgroundSha256(); }
 #else
 // Every file passes, and no byte is hashed: what the install costs without its check.
 namespace {
@@ -88,11 +86,9 @@ public:
 std::optional<TDigest> TWin32SystemServices::RecordedDigest(const std::wstring &) { return TDigest{}; }
 
 std::unique_ptr<THasher> TWin32SystemServices::StartHashing() { return std::make_unique<TNoHashing>(); }
-
-void TWin32SystemServices::PrepareRun() {
-  PrepareWorkerThreads([] {});
-}
 #endif
+
+void TWin32SystemServices::PrepareRun() { PrepareWorkerThreads(); }
 
 std::unique_ptr<TOutputFile> TWin32SystemServices::CreateOutputFile(const std::wstring &path,
                                                                     TFileActor actor) {

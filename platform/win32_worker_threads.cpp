@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <memory>
-
 #include "win32_handles.h"
 #include "win32_message_loop.h"
 
@@ -41,21 +39,10 @@ void CALLBACK RunTask(PTP_CALLBACK_INSTANCE instance, void *context) {
 }
 
 // Told, as every job tells it, that it may take long: the pool keeps a spare thread for the next.
-void CALLBACK PrepareThreads(PTP_CALLBACK_INSTANCE instance, void *context) {
-  CallbackMayRunLong(instance);
-  const std::unique_ptr<TJob> readyAhead(static_cast<TJob *>(context));
-  try {
-    (*readyAhead)();
-  } catch (...) { // what it could not ready, the run meets and reports itself
-  }
-}
+void CALLBACK PrepareThreads(PTP_CALLBACK_INSTANCE instance, void *) { CallbackMayRunLong(instance); }
 } // namespace
 
-void PrepareWorkerThreads(TJob readyAhead) {
-  auto job = std::make_unique<TJob>(std::move(readyAhead));
-  if (TrySubmitThreadpoolCallback(PrepareThreads, job.get(), nullptr))
-    job.release(); // the callback's now
-}
+void PrepareWorkerThreads() { TrySubmitThreadpoolCallback(PrepareThreads, nullptr, nullptr); }
 
 std::vector<std::exception_ptr> RunOnWorkerThreads(std::span<const TJob> jobs,
                                                    const std::function<void()> &onInput) {

@@ -14,8 +14,6 @@
 std::vector<std::exception_ptr> RunOnWorkerThreads(std::span<const TJob> jobs,
                                                    const std::function<void()> &onInput);
 
-// Has the pool start its threads now, while nothing waits for them, and run readyAhead on one of
-// them; what it throws is dropped. The first job would otherwise wait for its thread to start, and
-// start a spare one itself (milliseconds each under Wine, more while another thread loads a
-// library).
-void PrepareWorkerThreads(TJob readyAhead);
+// Has the pool start its threads now, while nothing waits for them. The first job would otherwise
+// wait for its thread to start, and start a spare one itself (milliseconds each under Wine).
+void PrepareWorkerThreads();

@@ -82,7 +82,7 @@ TEST(TPayloadMemoryTest, CopyingLeavesTheResourceOutOfTheWorkingSet) {
   TWin32SystemServices system;
   const auto payload = system.OpenPayload(L"LARGE");
   const auto file = system.CreateOutputFile(folder / L"copy.bin", TFileActor::Installer);
-  // The system's hashing code is loaded by its first use: that is no part of the payload.
+  // The hasher takes its buffers at its first use: they are no part of the payload.
   const auto hasher = system.StartHashing();
   hasher->Add(std::as_bytes(std::span("warm")));
   hasher->Digest();

@@ -1,4 +1,4 @@
-// The system's SHA-256 against published test vectors, fed whole and in pieces, and the digest
+// The hashing thread against published test vectors, fed whole and in pieces, and the digest
 // table that the build puts in the image.
 #include <string>
 

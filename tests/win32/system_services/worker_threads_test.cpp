@@ -136,7 +136,7 @@ int ThreadCount() {
 // The window prepares the pool while the player reads it: the install's first job then starts no thread.
 TEST(TWorkerThreadsTest, APreparedPoolRunsTheFirstJobOnAThreadItAlreadyHas) {
   const int before = ThreadCount();
-  PrepareWorkerThreads([] {});
+  PrepareWorkerThreads();
   // Settled once the count has held for a while above where it was.
   int prepared = before;
   for (const ULONGLONG start = GetTickCount64(); GetTickCount64() - start < kPatienceMs;) {
@@ -152,28 +152,6 @@ TEST(TWorkerThreadsTest, APreparedPoolRunsTheFirstJobOnAThreadItAlreadyHas) {
       TWin32SystemServices().RunOnWorkers(std::span(&job, 1), [] { ProcessPendingMessages(); });
   EXPECT_EQ(MessageOf(failures[0]), L"(none)");
   EXPECT_EQ(ThreadCount(), prepared) << "the job waited for a thread of its own";
-}
-
-TEST(TWorkerThreadsTest, PreparingRunsTheReadyAheadJobAndDropsWhatItThrows) {
-  const TUniqueKernelHandle ran = NewEvent();
-  PrepareWorkerThreads([] { throw EFailure(L"not ready"); });
-  PrepareWorkerThreads([&] { SetEvent(ran.Get()); });
-  EXPECT_EQ(WaitForSingleObject(ran.Get(), kPatienceMs), WAIT_OBJECT_0);
-}
-
-// Under Wine its first load starts a crypto library: tens of milliseconds the run no longer waits.
-TEST(TWorkerThreadsTest, PreparingARunLoadsTheHashingLibraryAhead) {
-  if (GetModuleHandleW(L"bcrypt.dll"))
-    GTEST_SKIP() << "bcrypt.dll was loaded before";
-  // Ready before a quick player's click on OK, about a second after the window shows.
-  constexpr ULONGLONG kQuickClickMs = 1000;
-  TWin32SystemServices().PrepareRun();
-  const ULONGLONG start = GetTickCount64();
-  while (!GetModuleHandleW(L"bcrypt.dll") && GetTickCount64() - start < kPatienceMs)
-    Sleep(1);
-  const ULONGLONG readyMs = GetTickCount64() - start;
-  EXPECT_TRUE(GetModuleHandleW(L"bcrypt.dll"));
-  EXPECT_LE(readyMs, kQuickClickMs);
 }
 
 // The stack this thread has reserved: the whole allocation that holds its local variables.
