@@ -1,9 +1,9 @@
-// The hashing thread against published test vectors, fed whole and in pieces, and the digest
-// table that the build puts in the image.
+// The hashing thread, fed whole and in pieces, and the digest table that the build puts in the image.
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "sha256.h"
 #include "win32_system_services.h"
 
 namespace {
@@ -17,38 +17,41 @@ std::string HexOf(const TDigest &digest) {
   return hex;
 }
 
-struct TVector {
+// Around the hashing thread's slots of 256 KiB, and many of them; the algorithm's own cases are the
+// native tests'.
+struct TMessage {
   const char *label;
-  std::string message;
-  const char *sha256;
+  std::size_t size;
 };
 
-void PrintTo(const TVector &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const TMessage &c, std::ostream *os) { *os << c.label; }
 
-// FIPS 180-2's examples, the empty message, and a million "a" (larger than the hasher's slots).
-const TVector kVectors[] = {
-    {"Empty", "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-    {"Abc", "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-    {"TwoBlocks", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-     "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-    {"MillionA", std::string(1000000, 'a'),
-     "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+const TMessage kMessages[] = {
+    {"Empty", 0},         {"Short", 3}, {"OneSlot", 256 << 10}, {"OneSlotAndAByte", (256 << 10) + 1},
+    {"Million", 1000000},
 };
 
-class TSha256Test : public testing::TestWithParam<TVector> {};
+class TBackgroundSha256Test : public testing::TestWithParam<TMessage> {};
 
-TEST_P(TSha256Test, WholeOrInPiecesGivesThePublishedDigest) {
-  const std::string &message = GetParam().message;
+TEST_P(TBackgroundSha256Test, WholeOrInPiecesGivesTheDigestOfTheBytesInOrder) {
+  std::string message(GetParam().size, '\0');
+  for (std::size_t i = 0; i < message.size(); ++i)
+    message[i] = static_cast<char>(i * 7 % 251);
+  const auto bytes = std::as_bytes(std::span(message));
+  TSha256 reference;
+  reference.Add(bytes);
+  const TDigest expected = reference.Finish();
+
   const auto hasher = TWin32SystemServices().StartHashing();
-  hasher->Add(std::as_bytes(std::span(message)));
-  EXPECT_EQ(HexOf(hasher->Digest()), GetParam().sha256) << "whole";
+  hasher->Add(bytes);
+  EXPECT_EQ(hasher->Digest(), expected) << "whole";
   // The same hasher starts anew after a digest; pieces of odd sizes, an empty one among them.
-  for (std::size_t at = 0, piece = 0; at <= message.size(); at += piece, piece = piece * 3 + 1)
-    hasher->Add(std::as_bytes(std::span(message).subspan(at, std::min(piece, message.size() - at))));
-  EXPECT_EQ(HexOf(hasher->Digest()), GetParam().sha256) << "in pieces";
+  for (std::size_t at = 0, piece = 0; at <= bytes.size(); at += piece, piece = piece * 3 + 1)
+    hasher->Add(bytes.subspan(at, std::min(piece, bytes.size() - at)));
+  EXPECT_EQ(hasher->Digest(), expected) << "in pieces";
 }
 
-INSTANTIATE_TEST_SUITE_P(Vectors, TSha256Test, testing::ValuesIn(kVectors),
+INSTANTIATE_TEST_SUITE_P(Messages, TBackgroundSha256Test, testing::ValuesIn(kMessages),
                          [](const auto &info) { return std::string(info.param.label); });
 
 TEST(TSha256LifetimeTest, AHasherLeftWithBytesPendingEndsCleanly) {
