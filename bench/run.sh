@@ -544,8 +544,8 @@ echo "Machine: $(nproc) cores, $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo 
 echo
 met=0 missed=0 excepted=0
 # goal NAME FIGURE OP TARGET UNIT: judged on the unrounded figures, shown in UNIT (ms, MiB, KB, x).
-# The one stated exception (bench/README.md): 256 MiB end to end against the stored peer, while Wine's
-# SHA-256 is plain C; it is shown, and counted apart.
+# The one stated exception (bench/README.md): 256 MiB end to end against the stored peer, on a processor
+# without SHA instructions; it is shown, and counted apart.
 goal() {
   if awk "BEGIN { exit !($2 $3 $4) }"; then
     echo "goal $1: met"
