@@ -2,7 +2,6 @@
 // edges, fed whole and in pieces.
 #include <string>
 #include <tuple>
-#include <vector>
 
 #include <gtest/gtest.h>
 
