@@ -29,8 +29,7 @@ constexpr TRgb kDisabledText{0xB4, 0xB4, 0xB4};
 } // namespace
 
 void TBannerButton::Create(HWND parent, const TControlLayout &layout) {
-  TCustomButton::Create(L"ZarnikBannerButton", parent, layout.id, std::wstring(layout.text).c_str(),
-                        (layout.visible ? WS_VISIBLE : 0) | (layout.tabStop ? WS_TABSTOP : 0));
+  TCustomButton::Create(L"ZarnikBannerButton", parent, layout);
   SetFont(nullptr);
 }
 

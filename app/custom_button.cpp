@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <string>
 
 #include <initguid.h> // defines the property ids of oleacc.h here
 
@@ -49,11 +50,13 @@ TButtonTheme SystemButtonTheme() {
            SystemColour(COLOR_HIGHLIGHTTEXT), SystemColour(COLOR_GRAYTEXT)}};
 }
 
-void TCustomButton::Create(const wchar_t *className, HWND parent, int id, const wchar_t *caption,
-                           DWORD style) {
+void TCustomButton::Create(const wchar_t *className, HWND parent, const TControlLayout &layout) {
   theme_ = readTheme_();
-  CreateNativeWindow(className, 0, WS_CHILD | style, caption, 0, 0, 0, 0, parent, nullptr);
-  SetWindowLongPtrW(Handle(), GWLP_ID, id);
+  const DWORD style = WS_CHILD | (layout.visible ? WS_VISIBLE : 0) | (layout.tabStop ? WS_TABSTOP : 0);
+  const TBounds bounds = ScaleToDpi(layout.bounds, DpiOf(parent));
+  CreateNativeWindow(className, 0, style, std::wstring(layout.text).c_str(), bounds.left, bounds.top,
+                     bounds.width, bounds.height, parent);
+  SetWindowLongPtrW(Handle(), GWLP_ID, layout.id);
 }
 
 bool TCustomButton::ShowsFocus() const {

@@ -23,7 +23,8 @@ public:
   using TThemeReader = TButtonTheme (*)();
   explicit TCustomButton(TThemeReader readTheme) : readTheme_(readTheme) {}
 
-  void Create(const wchar_t *className, HWND parent, int id, const wchar_t *caption, DWORD style);
+  // Made as the layout describes it, in its place at the parent's density.
+  void Create(const wchar_t *className, HWND parent, const TControlLayout &layout);
 
 protected:
   // Draws the whole client area into dc, whose bitmap is a 32-bit DIB section given as pixels.

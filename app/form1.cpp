@@ -24,11 +24,25 @@ constexpr UINT kShowDefaultButton = WM_APP;
 constexpr UINT kStartUnattended = WM_APP + 1;
 constexpr UINT kPrepareRun = WM_APP + 2;
 
-RECT WorkAreaOf(HWND window) {
+RECT PrimaryWorkArea() {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
   return monitor.rcWork;
+}
+
+SIZE WindowSizeAt(int dpi) {
+  return WindowSizeForClient(
+      {ScaleToDpi(kForm1Layout.clientWidth, dpi), ScaleToDpi(kForm1Layout.clientHeight, dpi)}, kStyle,
+      kExStyle, dpi);
+}
+
+// The window's place centred on the primary monitor's work area, at the density's size.
+RECT CentredPlace(SIZE size) {
+  const RECT workArea = PrimaryWorkArea();
+  const LONG left = workArea.left + (workArea.right - workArea.left - size.cx) / 2;
+  const LONG top = workArea.top + (workArea.bottom - workArea.top - size.cy) / 2;
+  return {left, top, left + size.cx, top + size.cy};
 }
 } // namespace
 
@@ -48,23 +62,23 @@ TForm1::TForm1(TSystemServices &system, TWindowServices &windows, THostSystem ho
                TRunRecord &record)
     : system_(system), windows_(windows), host_(host), mode_(start.mode),
       commandLineFolder_(start.gameFolder), record_(record) {
-  // The class keeps a shared icon; the window gets icons of its density's sizes.
-  const auto classIcon =
-      static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, 0,
-                                    0, LR_DEFAULTSIZE | LR_SHARED));
-  CreateNativeWindow(L"TForm1", kExStyle, kStyle, std::wstring(kForm1Layout.caption).c_str(), CW_USEDEFAULT,
-                     CW_USEDEFAULT, 0, 0, nullptr, classIcon);
+  // Made centred on the primary monitor, at the size and with the icons of its density, the
+  // system's, and its controls made in place: at start-up nothing is laid out twice.
+  const int systemDpi = SystemDpi();
+  const RECT place = CentredPlace(WindowSizeAt(systemDpi));
+  CreateNativeWindow(L"TForm1", kExStyle, kStyle, std::wstring(kForm1Layout.caption).c_str(), place.left,
+                     place.top, place.right - place.left, place.bottom - place.top, nullptr,
+                     TProgramIcons::AtSystemDensity());
   if (!Handle())
     throw EFailure(L"The main window could not be created");
+  if (Dpi() != systemDpi) { // the primary monitor's density changed since the session began
+    icons_.Apply(Handle(), Dpi());
+    const RECT scaled = CentredPlace(WindowSizeAt(Dpi()));
+    SetWindowPos(Handle(), nullptr, scaled.left, scaled.top, scaled.right - scaled.left,
+                 scaled.bottom - scaled.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   CreateControls();
-  ApplyDensity(Dpi());
-
-  // Centred on the screen at the density's size.
-  const RECT workArea = WorkAreaOf(Handle());
-  const SIZE size = *FixedWindowSize(Dpi());
-  SetWindowPos(Handle(), nullptr, workArea.left + (workArea.right - workArea.left - size.cx) / 2,
-               workArea.top + (workArea.bottom - workArea.top - size.cy) / 2, size.cx, size.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  ApplyFontAndPictures(Dpi());
 
   if (commandLineFolder_) {
     SetWindowTextW(CestaEdit, commandLineFolder_->c_str());
@@ -97,24 +111,55 @@ void TForm1::Show(int showCommand) {
 
 int TForm1::ExitCode() const { return mode_ == TWindowMode::kInteractive ? 0 : ExitCodeOf(outcome_); }
 
+// Made in the stacking order, which is the tab order: each new child goes below the ones before it.
 void TForm1::CreateControls() {
-  const auto &layout = kForm1Layout;
-  Image1 = CreateControl(L"STATIC", layout.Image1, SS_OWNERDRAW);
-  BCButton1.Create(Handle(), layout.BCButton1);
-  Label1 = CreateControl(L"STATIC", layout.Label1, SS_LEFTNOWORDWRAP | SS_NOPREFIX);
-  CestaEdit = CreateControl(L"EDIT", layout.CestaEdit, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
-  SpeedButton1.Create(Handle(), layout.SpeedButton1, IDB_FOLDER_GLYPH);
-  BitBtn1 = CreateControl(L"BUTTON", layout.BitBtn1, BS_DEFPUSHBUTTON | BS_NOTIFY);
-  BitBtn2 = CreateControl(L"BUTTON", layout.BitBtn2, BS_PUSHBUTTON | BS_NOTIFY);
-  FilesList =
-      CreateControl(L"LISTBOX", layout.FilesList, LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE);
-  StartEdit = CreateControl(L"EDIT", layout.StartEdit, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
-  for (const auto fileName : layout.catalogue)
+  for (const TControlLayout *control : kForm1Layout.StackingOrder())
+    CreateControlFrom(*control);
+  for (const auto fileName : kForm1Layout.catalogue)
     SendMessageW(FilesList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::wstring(fileName).c_str()));
 }
 
-// Everything in the window that depends on the density: fonts, pictures, control places.
+void TForm1::CreateControlFrom(const TControlLayout &control) {
+  switch (control.id) {
+  case kImage1Id:
+    Image1 = CreateControl(L"STATIC", control, SS_OWNERDRAW);
+    break;
+  case kBCButton1Id:
+    BCButton1.Create(Handle(), control);
+    break;
+  case kLabel1Id:
+    Label1 = CreateControl(L"STATIC", control, SS_LEFTNOWORDWRAP | SS_NOPREFIX);
+    break;
+  case kCestaEditId:
+    CestaEdit = CreateControl(L"EDIT", control, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    break;
+  case kSpeedButton1Id:
+    SpeedButton1.Create(Handle(), control, IDB_FOLDER_GLYPH);
+    break;
+  case kBitBtn1Id:
+    BitBtn1 = CreateControl(L"BUTTON", control, BS_DEFPUSHBUTTON | BS_NOTIFY);
+    break;
+  case kBitBtn2Id:
+    BitBtn2 = CreateControl(L"BUTTON", control, BS_PUSHBUTTON | BS_NOTIFY);
+    break;
+  case kFilesListId:
+    FilesList = CreateControl(L"LISTBOX", control, LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE);
+    break;
+  case kStartEditId:
+    StartEdit = CreateControl(L"EDIT", control, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    break;
+  }
+}
+
+// Everything in the window that depends on the density: fonts, pictures, icons, control places.
 void TForm1::ApplyDensity(int dpi) {
+  ApplyFontAndPictures(dpi);
+  icons_.Apply(Handle(), dpi);
+  PlaceControls(kForm1Layout.StackingOrder());
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TForm1::ApplyFontAndPictures(int dpi) {
   // Each new font or image is handed over before the one it replaces is released.
   TUniqueGdiObject font = CreateMessageFont(dpi);
   for (const TControlLayout *control : kForm1Layout.Controls())
@@ -126,15 +171,9 @@ void TForm1::ApplyDensity(int dpi) {
   logo_ = LoadScaledBitmap(IDB_LOGO, ScaleToDpi(logo.width, dpi), ScaleToDpi(logo.height, dpi));
   okGlyph_.Apply(BitBtn1, IDI_OK_GLYPH, dpi);
   closeGlyph_.Apply(BitBtn2, IDI_CLOSE_GLYPH, dpi);
-  icons_.Apply(Handle(), dpi);
-
-  PlaceControls(kForm1Layout.StackingOrder());
-  InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-std::optional<SIZE> TForm1::FixedWindowSize(int dpi) const {
-  return ScaledWindowSize(kForm1Layout.clientWidth, kForm1Layout.clientHeight, dpi);
-}
+std::optional<SIZE> TForm1::FixedWindowSize(int dpi) const { return WindowSizeAt(dpi); }
 
 void TForm1::DrawImage1(const DRAWITEMSTRUCT &item) const {
   const TUniqueMemoryDc dc(CreateCompatibleDC(item.hDC));

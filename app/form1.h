@@ -63,6 +63,8 @@ private:
   void BitBtn2Click();
 
   void CreateControls();
+  void CreateControlFrom(const TControlLayout &control);
+  void ApplyFontAndPictures(int dpi);
   void ShowRunning(bool running);
   void HoldSessionEnd(bool hold);
   void Close();

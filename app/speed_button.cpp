@@ -9,8 +9,7 @@ constexpr COLORREF kOlive = RGB(0x80, 0x80, 0x00);
 } // namespace
 
 void TSpeedButton::Create(HWND parent, const TControlLayout &layout, int glyphId) {
-  TCustomButton::Create(L"ZarnikSpeedButton", parent, layout.id, std::wstring(layout.text).c_str(),
-                        (layout.visible ? WS_VISIBLE : 0) | (layout.tabStop ? WS_TABSTOP : 0));
+  TCustomButton::Create(L"ZarnikSpeedButton", parent, layout);
   glyphs_.Reset(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(glyphId), IMAGE_BITMAP, 0, 0, 0));
   BITMAP bitmap{};
   GetObjectW(glyphs_.Get(), sizeof bitmap, &bitmap);

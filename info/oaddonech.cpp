@@ -60,7 +60,7 @@ TOAddonechForm::TOAddonechForm() {
   // The design place is on the primary monitor, whose density is the system's.
   const TPlace place = ScaleToDpi(layout.place, SystemDpi());
   CreateNativeWindow(L"TOAddonechForm", kFormExStyle, kFormStyle, std::wstring(layout.caption).c_str(),
-                     place.left, place.top, 0, 0, nullptr, nullptr);
+                     place.left, place.top, 0, 0, nullptr);
   if (!Handle())
     FailWithLastError(L"Unable to create the window \"" + std::wstring(layout.caption) + L"\"");
   // No horizontal scrolling: the text wraps at the view's width. The vertical scroll bar comes

@@ -23,6 +23,17 @@ void TButtonGlyph::Apply(HWND button, int iconId, int dpi) {
            icon_);
 }
 
+TClassIcons TProgramIcons::AtSystemDensity() {
+  static const TProgramIcons icons = [] {
+    TProgramIcons loaded;
+    const int dpi = SystemDpi();
+    loaded.big_ = LoadIconOfSize(IDI_PROGRAM, SystemMetricForDpi(SM_CXICON, dpi));
+    loaded.small_ = LoadIconOfSize(IDI_PROGRAM, SystemMetricForDpi(SM_CXSMICON, dpi));
+    return loaded;
+  }();
+  return {icons.big_.Get(), icons.small_.Get()};
+}
+
 void TProgramIcons::Apply(HWND window, int dpi) {
   HandOver(window, WM_SETICON, ICON_BIG, LoadIconOfSize(IDI_PROGRAM, SystemMetricForDpi(SM_CXICON, dpi)),
            big_);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "win32_handles.h"
+#include "win32_window.h"
 
 // The icon resource's image of the given size (or the best one scaled to it).
 TUniqueIcon LoadIconOfSize(int resourceId, int size);
@@ -20,6 +21,11 @@ private:
 // A window owns its own: another window's icons go when that window changes density.
 class TProgramIcons {
 public:
+  // The icons at the system density, the primary monitor's, for a window class: loaded once and
+  // kept while the process runs, as the class is. A window made at that density needs no icons of
+  // its own, and its title bar gets them as it is made, not again.
+  static TClassIcons AtSystemDensity();
+
   void Apply(HWND window, int dpi);
 
 private:

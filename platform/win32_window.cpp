@@ -18,18 +18,18 @@ void TWin32Window::DestroyNativeWindow() noexcept {
 
 void TWin32Window::CreateNativeWindow(const wchar_t *className, DWORD exStyle, DWORD style,
                                       const wchar_t *caption, int x, int y, int width, int height, HWND owner,
-                                      HICON icon) {
+                                      TClassIcons icons) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   if (!GetClassInfoExW(instance, className, &windowClass)) {
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = instance;
-    windowClass.hIcon = icon;
+    windowClass.hIcon = icons.big;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = className;
-    windowClass.hIconSm = icon;
+    windowClass.hIconSm = icons.small;
     RegisterClassExW(&windowClass);
   }
   style_ = style;
@@ -40,7 +40,9 @@ void TWin32Window::CreateNativeWindow(const wchar_t *className, DWORD exStyle, D
 HWND TWin32Window::CreateControl(const wchar_t *className, const TControlLayout &layout, DWORD style,
                                  DWORD exStyle) {
   style |= WS_CHILD | (layout.visible ? WS_VISIBLE : 0) | (layout.tabStop ? WS_TABSTOP : 0);
-  return CreateWindowExW(exStyle, className, std::wstring(layout.text).c_str(), style, 0, 0, 0, 0, hwnd_,
+  const TBounds bounds = ScaleToDpi(layout.bounds, Dpi());
+  return CreateWindowExW(exStyle, className, std::wstring(layout.text).c_str(), style, bounds.left, bounds.top,
+                         bounds.width, bounds.height, hwnd_,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), GetModuleHandleW(nullptr),
                          nullptr);
 }
@@ -64,6 +66,11 @@ void TWin32Window::PlaceControls(std::span<const TControlLayout *const> stacking
 int TWin32Window::Dpi() const {
   const TWin32Window *top = FromHandle(GetAncestor(hwnd_, GA_ROOT));
   return top ? top->dpi_ : dpi_;
+}
+
+int TWin32Window::DpiOf(HWND parent) {
+  const TWin32Window *top = FromHandle(GetAncestor(parent, GA_ROOT));
+  return top ? top->dpi_ : DpiForWindow(parent);
 }
 
 // Only a window of a class registered here has an object behind its user data.

@@ -7,6 +7,12 @@
 
 #include "window_layout.h"
 
+// A window class's icons, big and small; none: the system's.
+struct TClassIcons {
+  HICON big = nullptr;
+  HICON small = nullptr;
+};
+
 // Base of every window class: one C++ object per window, reached from the window procedure
 // through the window's user data. No exception leaves the window procedure: a failure in a
 // handler goes to the generic failure report and the message loop carries on.
@@ -23,16 +29,21 @@ public:
   // by its top-level window's.
   int Dpi() const;
 
+  // The density that a child of parent is laid out at: its top-level window's.
+  static int DpiOf(HWND parent);
+
 protected:
-  // Registers className once per process and creates the window with this object behind it.
+  // Registers className once per process, with icons that outlive every window of the class, and
+  // creates the window with this object behind it.
   void CreateNativeWindow(const wchar_t *className, DWORD exStyle, DWORD style, const wchar_t *caption, int x,
-                          int y, int width, int height, HWND owner, HICON icon);
+                          int y, int width, int height, HWND owner, TClassIcons icons = {});
 
   // The window goes before the derived object's fonts, icons and pictures, which its controls use
   // until they are destroyed: a derived destructor calls this first.
   void DestroyNativeWindow() noexcept;
 
-  // A child control as its layout describes it, not yet placed; null on failure.
+  // A child control as its layout describes it, in its place at the window's density, below the
+  // children made before it; null on failure.
   HWND CreateControl(const wchar_t *className, const TControlLayout &layout, DWORD style, DWORD exStyle = 0);
 
   // The size of a window of the created styles whose client area is the design size, at the

@@ -18,8 +18,12 @@ inline int IconSize(HICON icon) {
   return bitmap.bmWidth;
 }
 
+// The icon that the title bar and the task switcher show: the window's own, else its class's.
 inline int WindowIconSize(HWND window, WPARAM kind) {
-  return IconSize(reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, kind, 0)));
+  if (const auto own = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, kind, 0)))
+    return IconSize(own);
+  return IconSize(
+      reinterpret_cast<HICON>(GetClassLongPtrW(window, kind == ICON_BIG ? GCLP_HICON : GCLP_HICONSM)));
 }
 
 inline int ButtonGlyphSize(HWND button) {

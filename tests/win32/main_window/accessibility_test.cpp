@@ -57,7 +57,7 @@ class THostWindow final : public TWin32Window {
 public:
   THostWindow() {
     CreateNativeWindow(L"AccessibilityTestHost", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, L"Host", 100, 100, 900,
-                       300, nullptr, nullptr);
+                       300, nullptr);
   }
 };
 

@@ -2,6 +2,7 @@
 // hands it the suggested rectangle with WM_DPICHANGED.
 #include <windows.h>
 
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -52,12 +53,50 @@ protected:
     return suggested;
   }
 
+  // The controls' places, the fonts, glyphs and icons of the density.
+  void ExpectLaidOutAt(int dpi) const {
+    LOGFONTW expectedFont{};
+    GetObjectW(CreateMessageFont(dpi).Get(), sizeof expectedFont, &expectedFont);
+    for (const TControlLayout *control : kForm1Layout.Controls()) {
+      SCOPED_TRACE(control->id);
+      const RECT rect = ChildRect(Item(control->id));
+      const TBounds expected = ScaleToDpi(control->bounds, dpi);
+      EXPECT_EQ(rect.left, expected.left);
+      EXPECT_EQ(rect.top, expected.top);
+      EXPECT_EQ(rect.right - rect.left, expected.width);
+      EXPECT_EQ(rect.bottom - rect.top, expected.height);
+      if (const auto font = reinterpret_cast<HFONT>(SendMessageW(Item(control->id), WM_GETFONT, 0, 0))) {
+        LOGFONTW face{};
+        GetObjectW(font, sizeof face, &face);
+        EXPECT_EQ(face.lfHeight, expectedFont.lfHeight);
+      }
+    }
+    for (const int button : {kBitBtn1Id, kBitBtn2Id})
+      EXPECT_EQ(ButtonGlyphSize(Item(button)), MulDiv(16, dpi, USER_DEFAULT_SCREEN_DPI)) << button;
+    EXPECT_EQ(WindowIconSize(Window(), ICON_BIG), SystemMetricForDpi(SM_CXICON, dpi));
+    EXPECT_EQ(WindowIconSize(Window(), ICON_SMALL), SystemMetricForDpi(SM_CXSMICON, dpi));
+  }
+
   TFakeSystem system;
 
   TPlayersRecord players{system};
   TFakeWindows windows;
   std::unique_ptr<TForm1> form;
 };
+
+// Made at its density, centred on the primary monitor's work area, with nothing left to lay out.
+TEST_F(MainWindowDensity, StartsLaidOutAtItsDensityInTheMiddleOfTheScreen) {
+  RECT frame;
+  GetWindowRect(Window(), &frame);
+  const SIZE size = AskedSize(form->Dpi());
+  EXPECT_EQ(frame.right - frame.left, size.cx);
+  EXPECT_EQ(frame.bottom - frame.top, size.cy);
+  RECT workArea;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+  EXPECT_LE(std::abs((frame.left - workArea.left) - (workArea.right - frame.right)), 1);
+  EXPECT_LE(std::abs((frame.top - workArea.top) - (workArea.bottom - frame.bottom)), 1);
+  ExpectLaidOutAt(form->Dpi());
+}
 
 // Windows' suggested rectangle is then exactly the design size at the new density.
 TEST_F(MainWindowDensity, AnswersItsDesignSizeForANewDensity) {
@@ -94,27 +133,7 @@ TEST_P(MainWindowDensityChange, TakesTheSuggestedRectangleInOneStepAndScalesTheR
   EXPECT_TRUE(EqualRect(&frame, &suggested))
       << frame.left << "," << frame.top << " " << frame.right - frame.left << "x" << frame.bottom - frame.top;
   EXPECT_EQ(form->Dpi(), dpi);
-
-  LOGFONTW expectedFont{};
-  GetObjectW(CreateMessageFont(dpi).Get(), sizeof expectedFont, &expectedFont);
-  for (const TControlLayout *control : kForm1Layout.Controls()) {
-    SCOPED_TRACE(control->id);
-    const RECT rect = ChildRect(Item(control->id));
-    const TBounds expected = ScaleToDpi(control->bounds, dpi);
-    EXPECT_EQ(rect.left, expected.left);
-    EXPECT_EQ(rect.top, expected.top);
-    EXPECT_EQ(rect.right - rect.left, expected.width);
-    EXPECT_EQ(rect.bottom - rect.top, expected.height);
-    if (const auto font = reinterpret_cast<HFONT>(SendMessageW(Item(control->id), WM_GETFONT, 0, 0))) {
-      LOGFONTW face{};
-      GetObjectW(font, sizeof face, &face);
-      EXPECT_EQ(face.lfHeight, expectedFont.lfHeight);
-    }
-  }
-  for (const int button : {kBitBtn1Id, kBitBtn2Id})
-    EXPECT_EQ(ButtonGlyphSize(Item(button)), MulDiv(16, dpi, USER_DEFAULT_SCREEN_DPI)) << button;
-  EXPECT_EQ(WindowIconSize(Window(), ICON_BIG), SystemMetricForDpi(SM_CXICON, dpi));
-  EXPECT_EQ(WindowIconSize(Window(), ICON_SMALL), SystemMetricForDpi(SM_CXSMICON, dpi));
+  ExpectLaidOutAt(dpi);
 }
 
 INSTANTIATE_TEST_SUITE_P(Densities, MainWindowDensityChange,
