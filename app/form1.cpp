@@ -160,10 +160,11 @@ void TForm1::ApplyDensity(int dpi) {
 }
 
 void TForm1::ApplyFontAndPictures(int dpi) {
-  // Each new font or image is handed over before the one it replaces is released.
+  // Each new font or image is handed over before the one it replaces is released. No control is
+  // drawn here: the window is drawn when it shows, and again whole after a density change.
   TUniqueGdiObject font = CreateMessageFont(dpi);
   for (const TControlLayout *control : kForm1Layout.Controls())
-    SendMessageW(GetDlgItem(Handle(), control->id), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+    SendMessageW(GetDlgItem(Handle(), control->id), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
   font_ = std::move(font);
   SendMessageW(FilesList, LB_SETITEMHEIGHT, 0, ScaleToDpi(kForm1Layout.filesListItemHeight, dpi));
 

@@ -41,8 +41,8 @@ HWND TWin32Window::CreateControl(const wchar_t *className, const TControlLayout 
                                  DWORD exStyle) {
   style |= WS_CHILD | (layout.visible ? WS_VISIBLE : 0) | (layout.tabStop ? WS_TABSTOP : 0);
   const TBounds bounds = ScaleToDpi(layout.bounds, Dpi());
-  return CreateWindowExW(exStyle, className, std::wstring(layout.text).c_str(), style, bounds.left, bounds.top,
-                         bounds.width, bounds.height, hwnd_,
+  return CreateWindowExW(exStyle, className, std::wstring(layout.text).c_str(), style, bounds.left,
+                         bounds.top, bounds.width, bounds.height, hwnd_,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), GetModuleHandleW(nullptr),
                          nullptr);
 }
