@@ -50,24 +50,20 @@ bool AskDevice(HANDLE device, DWORD code, void *question, DWORD questionSize, vo
          returned >= needed;
 }
 
-class TWin32GameTree final : public TGameTree, private TGameTreeReader {
+// The tree below the game folder as the judge reads it, each folder held once read.
+class TWin32GameTreeReader final : public TGameTreeReader {
 public:
-  explicit TWin32GameTree(const std::wstring &gameFolder)
-      : given_(gameFolder), gameFolder_(OpenFolder(gameFolder)) {
-    if (!gameFolder_)
-      return;
-    finalPath_ = FinalPathOf(gameFolder_.Get());
-    verdict_ = JudgeGameTree(*this);
-    // A folder above it opened by path is the game folder's only if the game folder's name is still
-    // the one the path was made from: now that all are held, neither changes any more.
-    if (verdict_.onlyAdministrators && FinalPathOf(gameFolder_.Get()) != finalPath_)
-      verdict_.onlyAdministrators = false;
+  explicit TWin32GameTreeReader(const std::wstring &gameFolder) : gameFolder_(OpenFolder(gameFolder)) {
+    if (gameFolder_)
+      finalPath_ = FinalPathOf(gameFolder_.Get());
   }
 
-  bool OnlyAdministratorsCanChange() const override { return verdict_.onlyAdministrators; }
-  std::wstring Folder() const override { return verdict_.folder.value_or(given_); }
+  bool Opened() const { return static_cast<bool>(gameFolder_); }
 
-private:
+  // A folder above it opened by path is the game folder's only if the game folder's name is still
+  // the one the path was made from: once all are held, neither changes any more.
+  bool StillAtItsFinalPath() const { return FinalPathOf(gameFolder_.Get()) == finalPath_; }
+
   std::optional<std::wstring> FinalPath() override { return finalPath_; }
 
   std::optional<TDriveFacts> Drive(const std::wstring &root) override {
@@ -139,10 +135,28 @@ private:
     return security;
   }
 
-  std::wstring given_;
+private:
   TUniqueFile gameFolder_;
   std::optional<std::wstring> finalPath_;
   std::vector<TUniqueFile> held_;
+};
+
+class TWin32GameTree final : public TGameTree {
+public:
+  explicit TWin32GameTree(const std::wstring &gameFolder) : given_(gameFolder), reader_(gameFolder) {
+    if (!reader_.Opened())
+      return;
+    verdict_ = JudgeGameTree(reader_);
+    if (verdict_.onlyAdministrators && !reader_.StillAtItsFinalPath())
+      verdict_.onlyAdministrators = false;
+  }
+
+  bool OnlyAdministratorsCanChange() const override { return verdict_.onlyAdministrators; }
+  std::wstring Folder() const override { return verdict_.folder.value_or(given_); }
+
+private:
+  std::wstring given_;
+  TWin32GameTreeReader reader_; // holds the folders while the tree is held
   TGameTreeVerdict verdict_;
 };
 } // namespace
