@@ -155,8 +155,7 @@ void TForm1::CreateControlFrom(const TControlLayout &control) {
 void TForm1::ApplyDensity(int dpi) {
   ApplyFontAndPictures(dpi);
   icons_.Apply(Handle(), dpi);
-  PlaceControls(kForm1Layout.StackingOrder());
-  InvalidateRect(Handle(), nullptr, TRUE);
+  PlaceControls(kForm1Layout.StackingOrder()); // the window is then redrawn whole
 }
 
 void TForm1::ApplyFontAndPictures(int dpi) {
