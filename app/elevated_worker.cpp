@@ -1,10 +1,10 @@
-#include "elevated_worker.h"
+#include "app/elevated_worker.h"
 
-#include "exit_code.h"
-#include "main_window_layout.h"
-#include "win32_system_services.h"
-#include "win32_worker_pipe.h"
-#include "worker_run.h"
+#include "app/main_window/main_window_layout.h"
+#include "install/exit_code.h"
+#include "install/worker_run.h"
+#include "platform/win32/processes/win32_worker_pipe.h"
+#include "platform/win32/win32_system_services.h"
 
 std::optional<std::wstring> WorkerPipeOf(std::wstring_view arguments) {
   while (arguments.starts_with(L' ') || arguments.starts_with(L'\t'))

@@ -1,20 +1,20 @@
 // InstallZarnik: the program's entry.
 #include <windows.h>
 
-#include "command_line.h"
-#include "elevated_worker.h"
-#include "exit_code.h"
-#include "failure_report.h"
-#include "form1.h"
-#include "main_window_layout.h"
-#include "run_record.h"
-#include "win32_application.h"
-#include "win32_failure_report.h"
-#include "win32_handles.h"
-#include "win32_host_system.h"
-#include "win32_message_loop.h"
-#include "win32_system_services.h"
-#include "win32_window_services.h"
+#include "app/elevated_worker.h"
+#include "app/main_window/form1.h"
+#include "app/main_window/main_window_layout.h"
+#include "app/run_record.h"
+#include "install/command_line.h"
+#include "install/exit_code.h"
+#include "platform/base/failure_report.h"
+#include "platform/win32/base/win32_handles.h"
+#include "platform/win32/trust/win32_host_system.h"
+#include "platform/win32/win32_system_services.h"
+#include "platform/win32/windows/win32_application.h"
+#include "platform/win32/windows/win32_failure_report.h"
+#include "platform/win32/windows/win32_message_loop.h"
+#include "platform/win32/windows/win32_window_services.h"
 
 namespace {
 // /?, or a line that cannot be followed, with what is wrong with it first.

@@ -1,10 +1,10 @@
-#include "run_record.h"
+#include "app/run_record.h"
 
-#include "decimal_text.h"
-#include "exit_code.h"
-#include "main_window_layout.h"
-#include "run_log_file.h"
-#include "win32_system_version.h"
+#include "app/main_window/main_window_layout.h"
+#include "install/exit_code.h"
+#include "install/run_log_file.h"
+#include "platform/base/decimal_text.h"
+#include "platform/win32/base/win32_system_version.h"
 
 TRunRecord::TRunRecord(const TCommandLine &line, std::wstring_view arguments, THostSystem host,
                        TSystemServices &system)

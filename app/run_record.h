@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "command_line.h"
-#include "host_system.h"
-#include "run_log.h"
-#include "run_log_file.h"
-#include "system_services.h"
+#include "install/command_line.h"
+#include "install/run_log.h"
+#include "install/run_log_file.h"
+#include "platform/seams/host_system.h"
+#include "platform/seams/system_services.h"
 
 // What the program tells whoever started it: the log, written line by line as the run goes when the
 // command line asks for it, and the exit code.

@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "failure.h"
+#include "platform/base/failure.h"
 
 namespace {
 [[noreturn]] void FailInternally(const char *what) {

@@ -1,12 +1,12 @@
-#include "oaddonech.h"
+#include "info/oaddonech.h"
 
-#include "failure.h"
-#include "oaddonech_layout.h"
-#include "program_resources.h"
-#include "win32_dpi.h"
-#include "win32_error_text.h"
-#include "win32_message_loop.h"
-#include "win32_system_library.h"
+#include "info/oaddonech_layout.h"
+#include "platform/base/failure.h"
+#include "platform/seams/program_resources.h"
+#include "platform/win32/base/win32_error_text.h"
+#include "platform/win32/base/win32_system_library.h"
+#include "platform/win32/windows/win32_dpi.h"
+#include "platform/win32/windows/win32_message_loop.h"
 
 #include <richedit.h>
 

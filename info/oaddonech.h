@@ -1,8 +1,8 @@
 #pragma once
 
-#include "win32_handles.h"
-#include "win32_icons.h"
-#include "win32_window.h"
+#include "platform/win32/base/win32_handles.h"
+#include "platform/win32/windows/win32_icons.h"
+#include "platform/win32/windows/win32_window.h"
 
 // The add-ons information window: the package's notes in a rich-text view. Created hidden; every
 // ShowModal shows this same instance, so edits stay until the program ends.

@@ -1,4 +1,4 @@
-#include "oaddonech_layout.h"
+#include "info/oaddonech_layout.h"
 
 const TOAddonechLayout kOAddonechLayout = {
     .caption = L"About Addons",

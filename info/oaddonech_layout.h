@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "window_layout.h"
+#include "platform/base/window_layout.h"
 
 // The information window's design: every design-time setting of the window lives here.
 // Positions and sizes are in pixels at the design density (120 DPI).

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "install/command_line.h"
 
 namespace {
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }

@@ -1,4 +1,4 @@
-#include "exit_code.h"
+#include "install/exit_code.h"
 
 namespace {
 struct TCodeMeaning {

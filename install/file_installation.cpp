@@ -1,12 +1,12 @@
-#include "file_installation.h"
+#include "install/file_installation.h"
 
 #include <exception>
 #include <memory>
 #include <vector>
 
-#include "decimal_text.h"
-#include "failure.h"
-#include "payload_copy.h"
+#include "install/payload_copy.h"
+#include "platform/base/decimal_text.h"
+#include "platform/base/failure.h"
 
 namespace {
 // The first copied file whose bytes are not the ones the build recorded, or null.

@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
-#include "payload_catalogue.h"
-#include "run_log.h"
-#include "system_services.h"
+#include "install/payload_catalogue.h"
+#include "install/run_log.h"
+#include "platform/seams/system_services.h"
 
 // A catalogue file: its name, the resource that holds its bytes, the path it goes to, which of the
 // folders that is and whose rights it is written with there.

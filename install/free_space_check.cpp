@@ -1,4 +1,4 @@
-#include "free_space_check.h"
+#include "install/free_space_check.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "decimal_text.h"
-#include "failure.h"
+#include "platform/base/decimal_text.h"
+#include "platform/base/failure.h"
 
 namespace {
 // The folder with its separator, so that a drive's root stays a root.

@@ -3,8 +3,8 @@
 #include <functional>
 #include <span>
 
-#include "file_installation.h"
-#include "system_services.h"
+#include "install/file_installation.h"
+#include "platform/seams/system_services.h"
 
 // Before the first write: each file's temporary copy sits beside the file it replaces until the
 // last rename, so every destination folder's writer must see room on its volume for all the new

@@ -1,4 +1,4 @@
-#include "game_folder.h"
+#include "install/game_folder.h"
 
 namespace {
 const std::wstring kAppPathsKey = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\nhl2009.exe";

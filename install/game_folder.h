@@ -1,7 +1,7 @@
 #pragma once
 
-#include "system_services.h"
-#include "window_services.h"
+#include "platform/seams/system_services.h"
+#include "platform/seams/window_services.h"
 
 // Fills the game folder field from the game's registration (App Paths of nhl2009.exe).
 // A key that does not open leaves the field's text; a non-string value throws EFailure. True when

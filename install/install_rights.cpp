@@ -1,6 +1,6 @@
-#include "install_rights.h"
+#include "install/install_rights.h"
 
-#include "failure.h"
+#include "platform/base/failure.h"
 
 namespace {
 EFailure Refused(const std::wstring &what, const std::wstring &path) {
@@ -36,7 +36,7 @@ TInstallRights DecideInstallRights(THostSystem host, const std::wstring &gameFol
   const TOwnToken token = system.OwnToken();
   if (token == TOwnToken::kSystem)
     throw NoPlayer();
-  std::unique_ptr<TGameTree> tree = system.HoldGameTree(gameFolder);
+  auto tree = std::make_unique<TJudgedGameTree>(system.HoldGameTree(gameFolder), gameFolder);
   const bool closed = tree->OnlyAdministratorsCanChange();
   TInstallRights rights{.elevated = token == TOwnToken::kElevatedWithLinkedToken,
                         .gameFolder = tree->Folder()};

@@ -5,9 +5,10 @@
 #include <span>
 #include <string>
 
-#include "file_installation.h"
-#include "host_system.h"
-#include "system_services.h"
+#include "install/file_installation.h"
+#include "install/judged_game_tree.h"
+#include "platform/seams/host_system.h"
+#include "platform/seams/system_services.h"
 
 // Who does each step of the run, decided once, before the first write. The program runs as whoever
 // started it; only the writes into a tree that administrators alone can change, and the script started
@@ -21,7 +22,7 @@ struct TInstallRights {
   // the page's address is shown instead.
   bool elevated = false;
   std::wstring gameFolder; // where the game folder's files go and the script starts: the one checked
-  std::unique_ptr<TGameTree> tree{}; // on Windows, held as checked until the script has started
+  std::unique_ptr<TJudgedGameTree> tree{}; // on Windows, held as checked until the script has started
 };
 
 // Under Wine every process has the same rights and no tree counts as closed: this program does it

@@ -1,14 +1,14 @@
-#include "install_run.h"
+#include "install/install_run.h"
 
 #include <vector>
 
-#include "failure.h"
-#include "file_installation.h"
-#include "free_space_check.h"
-#include "install_rights.h"
-#include "payload_catalogue.h"
-#include "run_folder_check.h"
-#include "virtual_store.h"
+#include "install/file_installation.h"
+#include "install/free_space_check.h"
+#include "install/install_rights.h"
+#include "install/payload_catalogue.h"
+#include "install/run_folder_check.h"
+#include "install/virtual_store.h"
+#include "platform/base/failure.h"
 
 namespace {
 const std::wstring kGameExecutable = L"nhl2009.exe";

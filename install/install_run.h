@@ -3,12 +3,12 @@
 #include <functional>
 #include <string>
 
-#include "exit_code.h"
-#include "failure.h"
-#include "host_system.h"
-#include "run_log.h"
-#include "system_services.h"
-#include "window_services.h"
+#include "install/exit_code.h"
+#include "install/run_log.h"
+#include "platform/base/failure.h"
+#include "platform/seams/host_system.h"
+#include "platform/seams/system_services.h"
+#include "platform/seams/window_services.h"
 
 // The main window's controls that the install run reads.
 struct TInstallForm {

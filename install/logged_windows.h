@@ -1,7 +1,7 @@
 #pragma once
 
-#include "run_log.h"
-#include "window_services.h"
+#include "install/run_log.h"
+#include "platform/seams/window_services.h"
 
 // The boxes of a run: each one's text goes to the log, and the box shows only when someone is there
 // to read it.

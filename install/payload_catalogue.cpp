@@ -1,4 +1,4 @@
-#include "payload_catalogue.h"
+#include "install/payload_catalogue.h"
 
 std::wstring ResourceNameFor(const std::wstring &fileName) {
   std::wstring name = fileName.substr(0, fileName.size() >= 4 ? fileName.size() - 4 : 0);

@@ -1,4 +1,4 @@
-#include "payload_copy.h"
+#include "install/payload_copy.h"
 
 #include <algorithm>
 #include <vector>

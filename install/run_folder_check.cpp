@@ -1,7 +1,7 @@
-#include "run_folder_check.h"
+#include "install/run_folder_check.h"
 
-#include "decimal_text.h"
-#include "failure.h"
+#include "platform/base/decimal_text.h"
+#include "platform/base/failure.h"
 
 namespace {
 bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }

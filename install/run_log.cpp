@@ -1,6 +1,6 @@
-#include "run_log.h"
+#include "install/run_log.h"
 
-#include "decimal_text.h"
+#include "platform/base/decimal_text.h"
 
 namespace {
 void AppendUtf8(std::string &out, char32_t code) {

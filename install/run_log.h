@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "system_services.h"
+#include "platform/seams/system_services.h"
 
 // What a run did, step by step, for a player to send to the package's maker: what it found, whose
 // rights wrote where, each file and its outcome, every report. It holds no secret.

@@ -1,9 +1,9 @@
-#include "run_log_file.h"
+#include "install/run_log_file.h"
 
 #include <cstddef>
 
-#include "decimal_text.h"
-#include "payload_catalogue.h"
+#include "install/payload_catalogue.h"
+#include "platform/base/decimal_text.h"
 
 namespace {
 std::span<const std::byte> BytesOf(const std::string &text) {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "command_line.h"
-#include "run_log.h"
-#include "system_services.h"
+#include "install/command_line.h"
+#include "install/run_log.h"
+#include "platform/seams/system_services.h"
 
 // The name of the log's file in the temporary folder, numbered as Inno Setup numbers its own:
 // "InstallZarnik 2026-12-16 #001.log", the first number from 1 to 999 whose file is not there yet.

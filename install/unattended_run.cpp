@@ -1,6 +1,6 @@
-#include "unattended_run.h"
+#include "install/unattended_run.h"
 
-#include "logged_windows.h"
+#include "install/logged_windows.h"
 
 namespace {
 void Report(const EFailure &failure, const TInstallForm &form, TWindowServices &windows,

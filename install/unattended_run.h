@@ -1,6 +1,6 @@
 #pragma once
 
-#include "install_run.h"
+#include "install/install_run.h"
 
 // The run that a launcher or mod manager starts: the one OK starts, with every failure in the log, and
 // the outcome its exit code tells. Its boxes and failures show to a person only with a reportCaption

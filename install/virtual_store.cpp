@@ -1,4 +1,4 @@
-#include "virtual_store.h"
+#include "install/virtual_store.h"
 
 #include <vector>
 

@@ -3,9 +3,9 @@
 #include <span>
 #include <string>
 
-#include "file_installation.h"
-#include "system_services.h"
-#include "window_services.h"
+#include "install/file_installation.h"
+#include "platform/seams/system_services.h"
+#include "platform/seams/window_services.h"
 
 // Where Windows keeps a virtualized program's own copy of path (the old game writes under Program
 // Files as a standard user): "<localAppData>VirtualStore\<path without its drive>". "" for a path that

@@ -1,14 +1,15 @@
-#include "worker_run.h"
+#include "install/worker_run.h"
 
 #include <vector>
 
-#include "exit_code.h"
-#include "failure.h"
-#include "file_installation.h"
-#include "free_space_check.h"
-#include "payload_catalogue.h"
-#include "run_folder_check.h"
-#include "run_log.h"
+#include "install/exit_code.h"
+#include "install/file_installation.h"
+#include "install/free_space_check.h"
+#include "install/judged_game_tree.h"
+#include "install/payload_catalogue.h"
+#include "install/run_folder_check.h"
+#include "install/run_log.h"
+#include "platform/base/failure.h"
 
 namespace {
 // The installer went, or said what it may not: nothing more is done.
@@ -64,9 +65,9 @@ int RunWorker(TWorkerChannel &installer, TSystemServices &system,
   try {
     CheckRunFolder(folder);
     // Held until the script has started, as the installer's own run holds it.
-    const std::unique_ptr<TGameTree> tree = system.HoldGameTree(folder);
-    Check(tree->Folder() == folder, folder, L"that the folder is not the one its path names");
-    Check(tree->OnlyAdministratorsCanChange(), folder, L"that users other than administrators can change it");
+    const TJudgedGameTree tree(system.HoldGameTree(folder), folder);
+    Check(tree.Folder() == folder, folder, L"that the folder is not the one its path names");
+    Check(tree.OnlyAdministratorsCanChange(), folder, L"that users other than administrators can change it");
     Check(system.FileExists(folder + L"\\nhl2009.exe"), folder, L"no game (nhl2009.exe) in it");
     // One install at a time into the folder, held until the script has ended.
     const std::unique_ptr<TFolderLock> lock = system.LockGameFolder(folder);

@@ -3,8 +3,8 @@
 #include <span>
 #include <string_view>
 
-#include "system_services.h"
-#include "worker_protocol.h"
+#include "platform/base/worker_protocol.h"
+#include "platform/seams/system_services.h"
 
 // The elevated worker's run: this program started again through the prompt by the player's own copy,
 // to write the game folder's files into a tree that only administrators can change and start the

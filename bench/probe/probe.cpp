@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "process_windows.h"
-#include "win32_handles.h"
+#include "bench/probe/process_windows.h"
+#include "platform/win32/base/win32_handles.h"
 
 namespace {
 constexpr int kDone = 0, kFailed = 1, kBadUse = 2;

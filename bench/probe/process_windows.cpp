@@ -1,4 +1,4 @@
-#include "process_windows.h"
+#include "bench/probe/process_windows.h"
 
 namespace {
 struct TWindowQuery {

@@ -1,15 +1,15 @@
-#include "check_report.h"
+#include "checks/runner/check_report.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "console_text.h"
-#include "decimal_text.h"
-#include "failure.h"
-#include "win32_error_text.h"
-#include "win32_handles.h"
+#include "checks/runner/console_text.h"
+#include "platform/base/decimal_text.h"
+#include "platform/base/failure.h"
+#include "platform/win32/base/win32_error_text.h"
+#include "platform/win32/base/win32_handles.h"
 
 namespace {
 std::size_t Counted(const std::vector<TCheckResult> &results, TOutcome outcome) {

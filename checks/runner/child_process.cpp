@@ -1,12 +1,12 @@
-#include "child_process.h"
+#include "checks/runner/child_process.h"
 
 #include <shellapi.h>
 
 #include <optional>
 #include <vector>
 
-#include "failure.h"
-#include "win32_error_text.h"
+#include "platform/base/failure.h"
+#include "platform/win32/base/win32_error_text.h"
 
 namespace {
 constexpr DWORD kPollMs = 20;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "win32_handles.h"
+#include "platform/win32/base/win32_handles.h"
 
 // How a program that the runner started ended, with everything it wrote.
 struct TProgramRun {

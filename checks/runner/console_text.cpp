@@ -1,4 +1,4 @@
-#include "console_text.h"
+#include "checks/runner/console_text.h"
 
 #include <windows.h>
 

@@ -1,12 +1,12 @@
-#include "driver_session.h"
+#include "checks/runner/driver_session.h"
 
 #include <string>
 
-#include "child_process.h"
-#include "console_text.h"
-#include "decimal_text.h"
-#include "failure.h"
-#include "win32_error_text.h"
+#include "checks/runner/child_process.h"
+#include "checks/runner/console_text.h"
+#include "platform/base/decimal_text.h"
+#include "platform/base/failure.h"
+#include "platform/win32/base/win32_error_text.h"
 
 namespace {
 constexpr DWORD kConnectTimeoutMs = 60000;

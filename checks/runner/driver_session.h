@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "win32_handles.h"
+#include "platform/win32/base/win32_handles.h"
 
 // The end-to-end driver (tests/e2e/driver), elevated as the installer is, so that the system lets it
 // read and press the installer's windows. Started once through the shell, whose prompt a person

@@ -1,10 +1,10 @@
-#include "file_tree.h"
+#include "checks/runner/file_tree.h"
 
 #include <windows.h>
 
-#include "failure.h"
-#include "win32_error_text.h"
-#include "win32_handles.h"
+#include "platform/base/failure.h"
+#include "platform/win32/base/win32_error_text.h"
+#include "platform/win32/base/win32_handles.h"
 
 namespace {
 using TFindHandle = TUniqueHandle<HANDLE, FindClose, -1>;

@@ -1,10 +1,10 @@
-#include "guided_steps.h"
+#include "checks/runner/guided_steps.h"
 
 #include <array>
 #include <optional>
 #include <string>
 
-#include "console_text.h"
+#include "checks/runner/console_text.h"
 
 namespace {
 struct TGuidedStep {

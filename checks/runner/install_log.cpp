@@ -1,13 +1,13 @@
-#include "install_log.h"
+#include "checks/runner/install_log.h"
 
 #include <cstddef>
 #include <optional>
 #include <span>
 #include <sstream>
 
-#include "child_process.h"
-#include "file_tree.h"
-#include "sha256.h"
+#include "checks/runner/child_process.h"
+#include "checks/runner/file_tree.h"
+#include "platform/base/sha256.h"
 
 namespace {
 std::wstring HexOf(const TDigest &digest) {

@@ -1,4 +1,4 @@
-#include "installer_scenes.h"
+#include "checks/runner/installer_scenes.h"
 
 #include <windows.h>
 
@@ -8,13 +8,13 @@
 #include <optional>
 #include <vector>
 
-#include "child_process.h"
-#include "driver_session.h"
-#include "failure.h"
-#include "file_tree.h"
-#include "install_log.h"
-#include "program_files_tree.h"
-#include "win32_error_text.h"
+#include "checks/runner/child_process.h"
+#include "checks/runner/driver_session.h"
+#include "checks/runner/file_tree.h"
+#include "checks/runner/install_log.h"
+#include "checks/runner/program_files_tree.h"
+#include "platform/base/failure.h"
+#include "platform/win32/base/win32_error_text.h"
 
 namespace {
 constexpr wchar_t kWaitMs[] = L"30000";

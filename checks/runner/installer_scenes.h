@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "check_report.h"
-#include "host_system.h"
+#include "checks/runner/check_report.h"
+#include "platform/seams/host_system.h"
 
 // Where the kit's parts are, and the folder the checks make their files in.
 struct TKit {

@@ -7,17 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "check_report.h"
-#include "console_text.h"
-#include "decimal_text.h"
-#include "failure.h"
-#include "file_tree.h"
-#include "guided_steps.h"
-#include "installer_scenes.h"
-#include "program_files_tree.h"
-#include "system_facts.h"
-#include "test_programs.h"
-#include "win32_host_system.h"
+#include "checks/runner/check_report.h"
+#include "checks/runner/console_text.h"
+#include "checks/runner/file_tree.h"
+#include "checks/runner/guided_steps.h"
+#include "checks/runner/installer_scenes.h"
+#include "checks/runner/program_files_tree.h"
+#include "checks/runner/system_facts.h"
+#include "checks/runner/test_programs.h"
+#include "platform/base/decimal_text.h"
+#include "platform/base/failure.h"
+#include "platform/win32/trust/win32_host_system.h"
 
 namespace {
 std::wstring OwnPath() {

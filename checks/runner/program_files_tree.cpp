@@ -1,14 +1,14 @@
-#include "program_files_tree.h"
+#include "checks/runner/program_files_tree.h"
 
 #include <windows.h>
 
 #include <shlobj.h>
 
-#include "child_process.h"
-#include "console_text.h"
-#include "decimal_text.h"
-#include "failure.h"
-#include "file_tree.h"
+#include "checks/runner/child_process.h"
+#include "checks/runner/console_text.h"
+#include "checks/runner/file_tree.h"
+#include "platform/base/decimal_text.h"
+#include "platform/base/failure.h"
 
 namespace {
 constexpr DWORD kHelperTimeoutMs = 120000;

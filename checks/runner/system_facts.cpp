@@ -1,4 +1,4 @@
-#include "system_facts.h"
+#include "checks/runner/system_facts.h"
 
 #include <windows.h>
 
@@ -6,10 +6,11 @@
 #include <optional>
 #include <utility>
 
-#include "decimal_text.h"
-#include "win32_drive_facts.h"
-#include "win32_handles.h"
-#include "win32_system_version.h"
+#include "install/game_tree_trust.h"
+#include "platform/base/decimal_text.h"
+#include "platform/win32/base/win32_handles.h"
+#include "platform/win32/base/win32_system_version.h"
+#include "platform/win32/trust/win32_drive_facts.h"
 
 namespace {
 // STORAGE_BUS_TYPE's names, by value.

@@ -1,12 +1,12 @@
-#include "test_programs.h"
+#include "checks/runner/test_programs.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <sstream>
 
-#include "child_process.h"
-#include "win32_handles.h"
+#include "checks/runner/child_process.h"
+#include "platform/win32/base/win32_handles.h"
 
 namespace {
 constexpr DWORD kListTimeoutMs = 60000, kCaseTimeoutMs = 120000;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "check_report.h"
+#include "checks/runner/check_report.h"
 
 // The test cases the kit's list marks as known to differ under Wine, as "Suite.Name", one a line.
 std::vector<std::wstring> ReadKnownToDifferList(const std::wstring &path);

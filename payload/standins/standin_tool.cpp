@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "win32_handles.h"
+#include "platform/win32/base/win32_handles.h"
 
 #ifndef STANDIN_TOOL_NAME
 #error "STANDIN_TOOL_NAME names the tool this build stands in for"

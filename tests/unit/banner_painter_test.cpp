@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "banner_painter.h"
+#include "app/main_window/banner_painter.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "busy_retry.h"
+#include "platform/base/busy_retry.h"
 
 namespace {
 constexpr unsigned long kBusy = 32, kOtherBusy = 5, kBroken = 3;

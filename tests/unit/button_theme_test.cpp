@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "button_theme.h"
+#include "app/main_window/button_theme.h"
 
 namespace {
 

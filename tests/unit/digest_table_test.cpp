@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "digest_table.h"
+#include "platform/base/digest_table.h"
 
 namespace {
 const char *const kDbHex = "00112233445566778899aabbccddeeff00112233445566778899AABBCCDDEEFF";

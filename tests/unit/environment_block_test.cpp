@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "environment_block.h"
+#include "platform/base/environment_block.h"
 
 namespace {
 

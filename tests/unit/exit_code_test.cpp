@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "command_line.h"
-#include "exit_code.h"
+#include "install/command_line.h"
+#include "install/exit_code.h"
 
 namespace {
 

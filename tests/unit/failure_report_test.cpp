@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "failure_report.h"
+#include "platform/base/failure_report.h"
 
 namespace {
 

@@ -15,12 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "failure.h"
-#include "folder_trust.h"
-#include "game_tree_trust.h"
-#include "package_script_files.h"
-#include "system_services.h"
-#include "window_services.h"
+#include "platform/base/failure.h"
+#include "platform/seams/system_services.h"
+#include "platform/seams/tree_facts.h"
+#include "platform/seams/window_services.h"
 
 using TBytes = std::vector<std::byte>;
 
@@ -227,13 +225,10 @@ public:
   std::wstring FullPath(const std::wstring &path) override {
     return path.size() > 1 && path[1] == L':' ? path : currentDirectory + L'\\' + path;
   }
-  // The real decision, over the descriptors, final paths, drive and files here.
+  // The descriptors, final paths, drive and files here, for the program's own rules to judge.
   std::unique_ptr<TGameTree> HoldGameTree(const std::wstring &gameFolder) override {
     calls.push_back(L"check who can change " + gameFolder);
-    TTreeReader reader(*this, gameFolder);
-    const TGameTreeVerdict verdict = JudgeGameTree(reader, kPackageScriptFiles);
-    return std::make_unique<THeldTree>(*this, verdict.onlyAdministrators,
-                                       verdict.folder.value_or(gameFolder));
+    return std::make_unique<THeldTree>(*this, gameFolder);
   }
   TOwnToken OwnToken() override { return ownToken; }
   TAccess AccessTo(const std::wstring &path) override {
@@ -351,7 +346,7 @@ private:
     }
     std::optional<TDriveFacts> Drive(const std::wstring &) override { return system_.drive; }
     std::optional<std::vector<std::wstring>> GameFolderNames() override {
-      const std::wstring folder = DrivePathOf(*FinalPath()).value_or(L"") + L"\\";
+      const std::wstring folder = FinalPath()->substr(std::wstring_view(L"\\\\?\\").size()) + L"\\";
       std::vector<std::wstring> names;
       for (const auto &[path, bytes] : system_.files)
         if (path.starts_with(folder) && path.find(L'\\', folder.size()) == std::wstring::npos)
@@ -382,18 +377,17 @@ private:
 
   class THeldTree : public TGameTree {
   public:
-    THeldTree(TFakeSystem &system, bool onlyAdministrators, std::wstring folder)
-        : system_(system), onlyAdministrators_(onlyAdministrators), folder_(std::move(folder)) {
+    THeldTree(TFakeSystem &system, const std::wstring &gameFolder)
+        : system_(system), facts_(system, gameFolder) {
       ++system_.treesHeld;
     }
     ~THeldTree() override { --system_.treesHeld; }
-    bool OnlyAdministratorsCanChange() const override { return onlyAdministrators_; }
-    std::wstring Folder() const override { return folder_; }
+    TGameTreeReader *Facts() override { return &facts_; }
+    bool StillAtItsFinalPath() const override { return true; } // nothing here renames a held folder
 
   private:
     TFakeSystem &system_;
-    bool onlyAdministrators_;
-    std::wstring folder_;
+    TTreeReader facts_;
   };
 
   class TLock : public TFolderLock {

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "folder_trust.h"
+#include "install/folder_trust.h"
 
 namespace {
 

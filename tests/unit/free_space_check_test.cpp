@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "fakes.h"
-#include "free_space_check.h"
+#include "install/free_space_check.h"
+#include "tests/unit/fakes.h"
 
 namespace {
 

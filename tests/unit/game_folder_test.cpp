@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fakes.h"
-#include "game_folder.h"
+#include "install/game_folder.h"
+#include "tests/unit/fakes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "game_tree_trust.h"
+#include "install/game_tree_trust.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "image_scaling.h"
+#include "app/main_window/image_scaling.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "input_wake_mask.h"
+#include "platform/base/input_wake_mask.h"
 
 namespace {
 TEST(InputWakeMask, TouchAndPointerInputFromWindows8OnNotBefore) {

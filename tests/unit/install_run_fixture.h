@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "fakes.h"
-#include "install_run.h"
-#include "main_window_layout.h"
+#include "app/main_window/main_window_layout.h"
+#include "install/install_run.h"
+#include "tests/unit/fakes.h"
 
 // The install run over the fakes: a game folder with its db folder, the player's Documents, and the
 // catalogue's payloads.

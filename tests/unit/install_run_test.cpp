@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "decimal_text.h"
-#include "install_run_fixture.h"
-#include "run_folder_check.h"
-#include "unattended_run.h"
-#include "virtual_store.h"
+#include "install/run_folder_check.h"
+#include "install/unattended_run.h"
+#include "install/virtual_store.h"
+#include "platform/base/decimal_text.h"
+#include "tests/unit/install_run_fixture.h"
 
 namespace {
 using ::testing::ElementsAre;

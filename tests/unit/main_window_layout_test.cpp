@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "dpi_scale.h"
-#include "main_window_layout.h"
-#include "payload_catalogue.h"
+#include "app/main_window/main_window_layout.h"
+#include "install/payload_catalogue.h"
+#include "platform/base/dpi_scale.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "message_inserts.h"
+#include "platform/base/message_inserts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "payload_catalogue.h"
+#include "install/payload_catalogue.h"
 
 namespace {
 

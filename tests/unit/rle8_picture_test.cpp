@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "rle8_picture.h"
+#include "app/main_window/rle8_picture.h"
 
 namespace {
 

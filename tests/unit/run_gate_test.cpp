@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run_gate.h"
+#include "app/main_window/run_gate.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "command_line.h"
-#include "fakes.h"
-#include "main_window_layout.h"
-#include "run_log.h"
-#include "run_log_file.h"
+#include "app/main_window/main_window_layout.h"
+#include "install/command_line.h"
+#include "install/run_log.h"
+#include "install/run_log_file.h"
+#include "tests/unit/fakes.h"
 
 namespace {
 TEST(RunLog, IsUtf8WithAByteOrderMarkAndCrlfLineEnds) {

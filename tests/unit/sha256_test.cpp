@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "run_log.h"
-#include "sha256.h"
+#include "install/run_log.h"
+#include "platform/base/sha256.h"
 
 namespace {
 // Bytes (7i + 3) mod 251: no run of one value, no period of a block's length.

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "decimal_text.h"
-#include "exit_code.h"
-#include "install_run_fixture.h"
-#include "unattended_run.h"
+#include "install/exit_code.h"
+#include "install/unattended_run.h"
+#include "platform/base/decimal_text.h"
+#include "tests/unit/install_run_fixture.h"
 
 namespace {
 using ::testing::Contains;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "worker_protocol.h"
+#include "platform/base/worker_protocol.h"
 
 namespace {
 std::array<std::byte, 4> Header(std::uint32_t length) {

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "install_run_fixture.h"
-#include "worker_run.h"
+#include "install/worker_run.h"
+#include "tests/unit/install_run_fixture.h"
 
 namespace {
 using ::testing::ElementsAreArray;

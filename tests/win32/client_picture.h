@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "win32_handles.h"
+#include "platform/win32/base/win32_handles.h"
 
 // A window's client area drawn through WM_PRINTCLIENT into a top-down 32-bit DIB; pixels are
 // 0x00RRGGBB.

@@ -1,11 +1,11 @@
 // The add-ons information window, in process: its notes, look, layout and modal behaviour.
-#include "child_rect.h"
-#include "icon_image.h"
-#include "oaddonech.h"
-#include "oaddonech_layout.h"
-#include "program_resources.h"
-#include "sent_messages.h"
-#include "win32_dpi.h"
+#include "info/oaddonech.h"
+#include "info/oaddonech_layout.h"
+#include "platform/seams/program_resources.h"
+#include "platform/win32/windows/win32_dpi.h"
+#include "tests/win32/child_rect.h"
+#include "tests/win32/icon_image.h"
+#include "tests/win32/sent_messages.h"
 
 #include <gtest/gtest.h>
 #include <richedit.h>

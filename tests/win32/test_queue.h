@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "win32_host_system.h"
+#include "platform/win32/trust/win32_host_system.h"
 
 // A test whose behaviour Wine does not have skips there alone; Wine is told as the program tells it.
 inline bool RunningOnWine() { return DetectHostSystem() == THostSystem::kWine; }

@@ -1,9 +1,9 @@
-#include "icon_kind.h"
+#include "tests/e2e/driver/icon_kind.h"
 
 #include <vector>
 
-#include "win32_handles.h"
-#include "window_query.h"
+#include "platform/win32/base/win32_handles.h"
+#include "tests/e2e/driver/window_query.h"
 
 namespace {
 HWND IconControlOf(HWND dialog) {

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "message_box.h"
-#include "standard_streams.h"
-#include "user_input.h"
-#include "win32_handles.h"
-#include "window_query.h"
+#include "platform/win32/base/win32_handles.h"
+#include "tests/e2e/driver/message_box.h"
+#include "tests/e2e/driver/standard_streams.h"
+#include "tests/e2e/driver/user_input.h"
+#include "tests/e2e/driver/window_query.h"
 
 namespace {
 using TArgs = std::vector<std::wstring_view>;

@@ -1,12 +1,12 @@
-#include "message_box.h"
+#include "tests/e2e/driver/message_box.h"
 
 #include <commctrl.h>
 
 #include <array>
 #include <cwctype>
 
-#include "icon_kind.h"
-#include "window_query.h"
+#include "tests/e2e/driver/icon_kind.h"
+#include "tests/e2e/driver/window_query.h"
 
 namespace {
 struct TStandardButton {

@@ -1,4 +1,4 @@
-#include "standard_streams.h"
+#include "tests/e2e/driver/standard_streams.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
-#include "user_input.h"
+#include "tests/e2e/driver/user_input.h"
 
 #include <array>
 #include <cwctype>
 #include <string>
 
-#include "window_query.h"
+#include "tests/e2e/driver/window_query.h"
 
 namespace {
 struct TNamedKey {

@@ -1,4 +1,4 @@
-#include "window_query.h"
+#include "tests/e2e/driver/window_query.h"
 
 #include <algorithm>
 #include <cwctype>

@@ -1,5 +1,5 @@
 // Linked into the tests' InstallZarnikWindowsWay in place of the program's detection: the installer
 // then takes Windows' way under Wine, for the tests of that way. Never part of the shipped exe.
-#include "win32_host_system.h"
+#include "platform/win32/trust/win32_host_system.h"
 
 THostSystem DetectHostSystem() { return THostSystem::kWindows; }

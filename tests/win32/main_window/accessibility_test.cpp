@@ -13,18 +13,18 @@
 
 #include <gtest/gtest.h>
 
-#include "banner_button.h"
-#include "client_picture.h"
-#include "dpi_scale.h"
-#include "fakes.h"
-#include "form1.h"
-#include "players_record.h"
-#include "resource_ids.h"
-#include "speed_button.h"
-#include "test_queue.h"
-#include "win32_application.h"
-#include "win32_dpi.h"
-#include "win32_message_loop.h"
+#include "app/main_window/banner_button.h"
+#include "app/main_window/form1.h"
+#include "app/main_window/speed_button.h"
+#include "app/resource_ids.h"
+#include "platform/base/dpi_scale.h"
+#include "platform/win32/windows/win32_application.h"
+#include "platform/win32/windows/win32_dpi.h"
+#include "platform/win32/windows/win32_message_loop.h"
+#include "tests/unit/fakes.h"
+#include "tests/win32/client_picture.h"
+#include "tests/win32/main_window/players_record.h"
+#include "tests/win32/test_queue.h"
 
 namespace {
 

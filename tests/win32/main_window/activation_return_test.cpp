@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "test_queue.h"
-#include "win32_activation_return.h"
+#include "platform/win32/windows/win32_activation_return.h"
+#include "tests/win32/test_queue.h"
 
 namespace {
 

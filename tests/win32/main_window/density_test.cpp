@@ -9,16 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include "child_rect.h"
-#include "client_picture.h"
-#include "dpi_scale.h"
-#include "fakes.h"
-#include "form1.h"
-#include "icon_image.h"
-#include "players_record.h"
-#include "sent_messages.h"
-#include "test_queue.h"
-#include "win32_dpi.h"
+#include "app/main_window/form1.h"
+#include "platform/base/dpi_scale.h"
+#include "platform/win32/windows/win32_dpi.h"
+#include "tests/unit/fakes.h"
+#include "tests/win32/child_rect.h"
+#include "tests/win32/client_picture.h"
+#include "tests/win32/icon_image.h"
+#include "tests/win32/main_window/players_record.h"
+#include "tests/win32/sent_messages.h"
+#include "tests/win32/test_queue.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "fakes.h"
-#include "form1.h"
-#include "payload_catalogue.h"
-#include "players_record.h"
-#include "test_queue.h"
-#include "win32_application.h"
-#include "win32_window_services.h"
+#include "app/main_window/form1.h"
+#include "install/payload_catalogue.h"
+#include "platform/win32/windows/win32_application.h"
+#include "platform/win32/windows/win32_window_services.h"
+#include "tests/unit/fakes.h"
+#include "tests/win32/main_window/players_record.h"
+#include "tests/win32/test_queue.h"
 
 namespace {
 

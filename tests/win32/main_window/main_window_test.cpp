@@ -8,18 +8,18 @@
 
 #include <gtest/gtest.h>
 
-#include "child_rect.h"
-#include "client_picture.h"
-#include "dpi_scale.h"
-#include "fakes.h"
-#include "form1.h"
-#include "payload_catalogue.h"
-#include "players_record.h"
-#include "resource_ids.h"
-#include "test_queue.h"
-#include "win32_dpi.h"
-#include "win32_message_loop.h"
-#include "win32_pictures.h"
+#include "app/main_window/form1.h"
+#include "app/main_window/win32_pictures.h"
+#include "app/resource_ids.h"
+#include "install/payload_catalogue.h"
+#include "platform/base/dpi_scale.h"
+#include "platform/win32/windows/win32_dpi.h"
+#include "platform/win32/windows/win32_message_loop.h"
+#include "tests/unit/fakes.h"
+#include "tests/win32/child_rect.h"
+#include "tests/win32/client_picture.h"
+#include "tests/win32/main_window/players_record.h"
+#include "tests/win32/test_queue.h"
 
 namespace {
 

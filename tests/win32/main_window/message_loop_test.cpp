@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "win32_message_loop.h"
+#include "platform/win32/windows/win32_message_loop.h"
 
 namespace {
 

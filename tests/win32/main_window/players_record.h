@@ -1,7 +1,7 @@
 #pragma once
 
-#include "command_line.h"
-#include "run_record.h"
+#include "app/run_record.h"
+#include "install/command_line.h"
 
 // What a player's start gives the main window: no switches, so no log is written and the exit code
 // is 0.

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "fakes.h"
-#include "form1.h"
-#include "icon_image.h"
-#include "players_record.h"
-#include "sent_messages.h"
-#include "test_queue.h"
+#include "app/main_window/form1.h"
+#include "tests/unit/fakes.h"
+#include "tests/win32/icon_image.h"
+#include "tests/win32/main_window/players_record.h"
+#include "tests/win32/sent_messages.h"
+#include "tests/win32/test_queue.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "test_queue.h"
-#include "win32_application.h"
+#include "platform/win32/windows/win32_application.h"
+#include "tests/win32/test_queue.h"
 
 namespace {
 

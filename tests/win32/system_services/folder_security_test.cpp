@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "../test_queue.h"
-#include "test_support.h"
-#include "win32_folder_security.h"
-#include "win32_game_tree.h"
-#include "win32_handles.h"
+#include "install/folder_trust.h"
+#include "install/judged_game_tree.h"
+#include "platform/win32/base/win32_handles.h"
+#include "platform/win32/trust/win32_folder_security.h"
+#include "platform/win32/trust/win32_game_tree.h"
+#include "tests/win32/system_services/test_support.h"
+#include "tests/win32/test_queue.h"
 
 namespace {
 // NT SERVICE\TrustedInstaller, which owns Program Files and the system's folders.
@@ -67,7 +69,7 @@ TEST(FolderSecurityTest, TheVerdictOnRealDescriptors) {
 }
 
 bool Trusted(const std::wstring &gameFolder) {
-  return HoldWin32GameTree(gameFolder)->OnlyAdministratorsCanChange();
+  return TJudgedGameTree(HoldWin32GameTree(gameFolder), gameFolder).OnlyAdministratorsCanChange();
 }
 
 // A folder this test makes, in the user's temporary folder: the user may change it.
@@ -96,7 +98,7 @@ TEST(FolderSecurityTest, TheHeldTreesFolderIsTheGameFoldersFinalPath) {
   std::wstring upper = game.Path();
   CharUpperW(upper.data());
   for (const std::wstring &given : {game / L"db\\..", upper}) {
-    const std::wstring folder = HoldWin32GameTree(given)->Folder();
+    const std::wstring folder = TJudgedGameTree(HoldWin32GameTree(given), given).Folder();
     EXPECT_EQ(CompareStringOrdinal(folder.c_str(), -1, game.Path().c_str(), -1, TRUE), CSTR_EQUAL)
         << testing::PrintToString(given) << " held as " << testing::PrintToString(folder);
     EXPECT_EQ(folder.find(L"\\\\?\\"), std::wstring::npos);

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "test_queue.h"
-#include "test_support.h"
-#include "win32_handles.h"
-#include "win32_system_services.h"
+#include "platform/win32/base/win32_handles.h"
+#include "platform/win32/win32_system_services.h"
+#include "tests/win32/system_services/test_support.h"
+#include "tests/win32/test_queue.h"
 
 namespace {
 class TFoldersTest : public testing::Test {

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "decimal_text.h"
-#include "free_space_check.h"
-#include "test_support.h"
-#include "win32_free_space.h"
-#include "win32_system_services.h"
+#include "install/free_space_check.h"
+#include "platform/base/decimal_text.h"
+#include "platform/win32/files/win32_free_space.h"
+#include "platform/win32/win32_system_services.h"
+#include "tests/win32/system_services/test_support.h"
 
 namespace {
 std::uint64_t FreeBytes(const std::wstring &folder) {

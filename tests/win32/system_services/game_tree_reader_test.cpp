@@ -9,9 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "install/game_tree_trust.h"
 #include "package_script_files.h"
-#include "test_support.h"
-#include "win32_game_tree_reader.h"
+#include "platform/win32/trust/win32_game_tree_reader.h"
+#include "tests/win32/system_services/test_support.h"
 
 namespace {
 // The Win32 reader's answers, recorded, with every folder and file it reads passed on to the judge as

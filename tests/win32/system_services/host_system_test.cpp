@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "win32_host_system.h"
+#include "platform/win32/trust/win32_host_system.h"
 
 namespace {
 // The runner says where the tests run (CTest under wine64 sets it); run by hand on Windows, it is unset.

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "win32_temporary_folder.h"
+#include "platform/win32/files/win32_temporary_folder.h"
 
 namespace {
 TEST(TemporaryFolder, IsTheUsersOwnTemporaryFolderEndingInASeparator) {

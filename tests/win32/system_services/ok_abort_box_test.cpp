@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "win32_ok_abort_box.h"
+#include "platform/win32/windows/win32_ok_abort_box.h"
 
 namespace {
 constexpr wchar_t kTitle[] = L"iz-ok-abort-box-test";

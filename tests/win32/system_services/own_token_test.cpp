@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "test_queue.h"
-#include "test_support.h"
-#include "win32_handles.h"
-#include "win32_tokens.h"
+#include "platform/win32/base/win32_handles.h"
+#include "platform/win32/trust/win32_tokens.h"
+#include "tests/win32/system_services/test_support.h"
+#include "tests/win32/test_queue.h"
 
 namespace {
 TEST(OwnTokenTest, IsTheKindItsElevationGives) {

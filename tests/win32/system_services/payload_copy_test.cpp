@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "payload_copy.h"
-#include "test_support.h"
-#include "win32_system_services.h"
+#include "install/payload_copy.h"
+#include "platform/win32/win32_system_services.h"
+#include "tests/win32/system_services/test_support.h"
 
 namespace {
 // The resource's bytes as the loader maps them: what the copy must give without reading them here.

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
-#include "win32_system_services.h"
+#include "platform/win32/win32_system_services.h"
+#include "tests/win32/system_services/test_support.h"
 
 namespace {
 std::string TextOf(const TPayload &payload) {

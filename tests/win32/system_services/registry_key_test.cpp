@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
-#include "win32_handles.h"
-#include "win32_system_services.h"
+#include "platform/win32/base/win32_handles.h"
+#include "platform/win32/win32_system_services.h"
+#include "tests/win32/system_services/test_support.h"
 
 namespace {
 const std::wstring kTestKey = L"SOFTWARE\\InstallZarnikTests";

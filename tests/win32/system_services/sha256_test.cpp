@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sha256.h"
-#include "win32_system_services.h"
+#include "platform/base/sha256.h"
+#include "platform/win32/win32_system_services.h"
 
 namespace {
 std::string HexOf(const TDigest &digest) {

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
-#include "win32_application.h"
-#include "win32_handles.h"
-#include "win32_message_loop.h"
-#include "win32_system_services.h"
+#include "platform/win32/base/win32_handles.h"
+#include "platform/win32/win32_system_services.h"
+#include "platform/win32/windows/win32_application.h"
+#include "platform/win32/windows/win32_message_loop.h"
+#include "tests/win32/system_services/test_support.h"
 
 namespace {
 // cmd runs the script in its own console window; give it time to start.

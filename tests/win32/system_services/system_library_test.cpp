@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
-#include "win32_error_text.h"
-#include "win32_system_library.h"
+#include "platform/win32/base/win32_error_text.h"
+#include "platform/win32/base/win32_system_library.h"
+#include "tests/win32/system_services/test_support.h"
 
 namespace {
 std::wstring SystemFolder() {

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "test_support.h"
+#include "tests/win32/system_services/test_support.h"
 
 #include <atomic>
 #include <filesystem>
@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "failure.h"
-#include "win32_handles.h"
-#include "win32_tokens.h"
+#include "platform/base/failure.h"
+#include "platform/win32/base/win32_handles.h"
+#include "platform/win32/trust/win32_tokens.h"
 
 namespace fs = std::filesystem;
 

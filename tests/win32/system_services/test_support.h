@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "win32_handles.h"
+#include "platform/win32/base/win32_handles.h"
 
 // A new empty folder, removed with everything in it when the test ends.
 class TScratchFolder {

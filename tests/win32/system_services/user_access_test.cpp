@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "test_queue.h"
-#include "test_support.h"
-#include "win32_user_access.h"
+#include "platform/win32/trust/win32_user_access.h"
+#include "tests/win32/system_services/test_support.h"
+#include "tests/win32/test_queue.h"
 
 namespace {
 const char *NameOf(TAccess access) {

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "failure.h"
-#include "test_support.h"
-#include "win32_handles.h"
-#include "win32_worker_pipe.h"
+#include "platform/base/failure.h"
+#include "platform/win32/base/win32_handles.h"
+#include "platform/win32/processes/win32_worker_pipe.h"
+#include "tests/win32/system_services/test_support.h"
 
 namespace {
 // The worker child: this test program started again with this variable naming the pipe. It connects

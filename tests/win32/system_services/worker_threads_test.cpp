@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "failure.h"
-#include "test_support.h"
-#include "win32_handles.h"
-#include "win32_message_loop.h"
-#include "win32_system_services.h"
-#include "win32_worker_threads.h"
+#include "platform/base/failure.h"
+#include "platform/win32/base/win32_handles.h"
+#include "platform/win32/processes/win32_worker_threads.h"
+#include "platform/win32/win32_system_services.h"
+#include "platform/win32/windows/win32_message_loop.h"
+#include "tests/win32/system_services/test_support.h"
 
 namespace {
 constexpr DWORD kPatienceMs = 5000;

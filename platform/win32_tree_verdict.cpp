@@ -1,7 +1,0 @@
-// Only the verdict: tests that take the worker's way under Wine link a definition of their own in its
-// place, so nothing in the shipped program can choose it.
-#include "win32_tree_verdict.h"
-
-#include "package_script_files.h"
-
-TGameTreeVerdict JudgeHeldGameTree(TGameTreeReader &tree) { return JudgeGameTree(tree, kPackageScriptFiles); }
