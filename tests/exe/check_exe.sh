@@ -73,7 +73,7 @@ esac
 "$objdump" -p "$exe" | grep -Eq "^Magic[[:space:]]+$magic" || fail "optional header magic is not $magic ($pe_kind)"
 
 # Imports: only DLLs that the window needs to show and that Windows always takes from system32; every
-# other system DLL is bound at first use through the program's loader (platform/win32_late_bound.h),
+# other system DLL is bound at first use through the program's loader (platform/win32/base/win32_late_bound.h),
 # so that it costs the start nothing. No runtime DLL of the compiler.
 "$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr -d '\r' | tr 'A-Z' 'a-z' | sort -u >"$work/imports"
 echo "Imports: $(tr '\n' ' ' <"$work/imports")"
