@@ -3,7 +3,7 @@
 
 #include "app/elevated_worker.h"
 #include "app/main_window/form1.h"
-#include "app/main_window/main_window_layout.h"
+#include "app/program_facts.h"
 #include "app/run_record.h"
 #include "install/command_line.h"
 #include "install/exit_code.h"

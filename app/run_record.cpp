@@ -1,6 +1,7 @@
 #include "app/run_record.h"
 
 #include "app/main_window/main_window_layout.h"
+#include "app/program_facts.h"
 #include "install/exit_code.h"
 #include "install/run_log_file.h"
 #include "platform/base/decimal_text.h"

@@ -5,6 +5,7 @@
 #include "platform/seams/program_resources.h"
 #include "platform/win32/base/win32_error_text.h"
 #include "platform/win32/base/win32_system_library.h"
+#include "platform/win32/files/win32_resource_bytes.h"
 #include "platform/win32/windows/win32_dpi.h"
 #include "platform/win32/windows/win32_message_loop.h"
 
@@ -73,7 +74,7 @@ TOAddonechForm::TOAddonechForm() {
   BitBtn1 = Created(CreateControl(L"BUTTON", layout.BitBtn1, BS_PUSHBUTTON), L"BUTTON");
   SendMessageW(RichMemo1, EM_SETTARGETDEVICE, 0, 0);
   ApplyDensity(Dpi());
-  const SIZE window = ScaledWindowSize(layout.clientWidth, layout.clientHeight, Dpi());
+  const SIZE window = WindowSizeAt(layout.clientWidth, layout.clientHeight, kFormStyle, kFormExStyle, Dpi());
   SetWindowPos(Handle(), nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   LoadNotes();
 }
@@ -100,12 +101,10 @@ void TOAddonechForm::LoadNotes() {
   // document leaves unset comes out bold.
   SendMessageW(RichMemo1, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
   const wchar_t *name = kOAddonechLayout.notesResource;
-  const HMODULE module = GetModuleHandleW(nullptr);
-  const HRSRC resource = FindResourceW(module, name, RT_RCDATA);
-  const HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
-  if (!loaded)
+  const std::span<const std::uint8_t> notes = ProgramResourceBytes(name, RT_RCDATA);
+  if (notes.data() == nullptr)
     throw EFailure(L"Resource \"" + std::wstring(name) + L"\" not found");
-  TResourceReader reader{static_cast<const BYTE *>(LockResource(loaded)), SizeofResource(module, resource)};
+  TResourceReader reader{notes.data(), static_cast<DWORD>(notes.size())};
   EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&reader), 0, ReadResourceChunk};
   SendMessageW(RichMemo1, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
   if (stream.dwError != 0)

@@ -1,5 +1,7 @@
 #include "install/command_line.h"
 
+#include "platform/base/path_text.h"
+
 namespace {
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
@@ -10,9 +12,6 @@ std::wstring_view TrimBlanks(std::wstring_view text) {
     text.remove_suffix(1);
   return text;
 }
-
-// Only ASCII letters make the switches: no locale takes part.
-wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
 bool StartsWithSwitch(std::wstring_view text, std::wstring_view name) {
   if (text.size() < name.size())

@@ -1,7 +1,8 @@
 #include "install/folder_trust.h"
 
+#include "platform/base/path_text.h"
+
 #include <algorithm>
-#include <cwctype>
 
 namespace {
 // winnt.h's values.
@@ -31,9 +32,7 @@ std::uint32_t RightsThatCount(TFolderRole role) {
   return ~0u;
 }
 
-bool IsDriveRoot(const std::wstring &path) {
-  return path.size() == 3 && std::iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\';
-}
+bool IsDriveRoot(const std::wstring &path) { return path.size() == 3 && StartsWithDriveRoot(path); }
 
 // CREATOR OWNER and CREATOR GROUP: an inheritable entry's placeholders for whoever makes the child.
 bool IsCreatorPlaceholder(const std::wstring &sid) { return sid == L"S-1-3-0" || sid == L"S-1-3-1"; }

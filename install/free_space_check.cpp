@@ -8,11 +8,9 @@
 
 #include "platform/base/decimal_text.h"
 #include "platform/base/failure.h"
+#include "platform/base/path_text.h"
 
 namespace {
-// The folder with its separator, so that a drive's root stays a root.
-std::wstring FolderOf(const std::wstring &path) { return path.substr(0, path.rfind(L'\\') + 1); }
-
 // The payload's size; 0 when it cannot be opened, which the copy then reports in its turn.
 std::uint64_t PayloadSize(const TFileToInstall &file, TSystemServices &system) {
   try {

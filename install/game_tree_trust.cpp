@@ -1,5 +1,7 @@
 #include "install/game_tree_trust.h"
 
+#include "platform/base/path_text.h"
+
 #include <algorithm>
 #include <cwctype>
 
@@ -27,7 +29,7 @@ std::optional<std::wstring> DrivePathOf(const std::wstring &finalPath) {
   if (!finalPath.starts_with(prefix) || finalPath.size() < prefix.size() + 3)
     return std::nullopt;
   std::wstring path = finalPath.substr(prefix.size());
-  if (!std::iswalpha(path[0]) || path[1] != L':' || path[2] != L'\\')
+  if (!StartsWithDriveRoot(path))
     return std::nullopt;
   return path;
 }

@@ -1,6 +1,7 @@
 #include "install/install_rights.h"
 
 #include "platform/base/failure.h"
+#include "platform/base/path_text.h"
 
 namespace {
 EFailure Refused(const std::wstring &what, const std::wstring &path) {
@@ -25,8 +26,6 @@ EFailure NoPlayer() {
   return EFailure(L"Unable to install: the installer runs as the system's own account, which has no "
                   L"Documents folder for the game. Please start it as the player who plays the game.");
 }
-
-std::wstring FolderOf(const std::wstring &path) { return path.substr(0, path.rfind(L'\\')); }
 } // namespace
 
 TInstallRights DecideInstallRights(THostSystem host, const std::wstring &gameFolder,
@@ -58,7 +57,7 @@ void CheckPlayerCanInstall(std::span<const TFileToInstall> gameFiles, TSystemSer
       case TAccess::kGranted:
         break;
       case TAccess::kFolderRefused:
-        throw Refused(L"create files in this folder", FolderOf(file.destination));
+        throw Refused(L"create files in this folder", FolderNameOf(file.destination));
       case TAccess::kFileRefused:
         throw Refused(L"replace this file", file.destination);
       }

@@ -9,6 +9,7 @@
 #include "install/run_folder_check.h"
 #include "install/virtual_store.h"
 #include "platform/base/failure.h"
+#include "platform/base/path_text.h"
 
 namespace {
 const std::wstring kGameExecutable = L"nhl2009.exe";
@@ -27,10 +28,6 @@ TRunOutcome StopWith(const std::wstring &text, const TInstallForm &form, TWindow
     log.Add(kNothingInstalled);
   log.SetReason(NothingInstalled(text));
   return TRunOutcome::kStopped;
-}
-
-std::wstring WithBackslash(const std::wstring &folder) {
-  return folder.ends_with(L'\\') ? folder : folder + L'\\';
 }
 
 // Documents\NHL09's files: this program's own when the worker writes the rest.

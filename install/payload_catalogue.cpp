@@ -1,10 +1,11 @@
 #include "install/payload_catalogue.h"
 
+#include "platform/base/path_text.h"
+
 std::wstring ResourceNameFor(const std::wstring &fileName) {
   std::wstring name = fileName.substr(0, fileName.size() >= 4 ? fileName.size() - 4 : 0);
   for (wchar_t &c : name)
-    if (c >= L'a' && c <= L'z')
-      c = static_cast<wchar_t>(c - L'a' + L'A');
+    c = AsciiUpper(c);
   return name;
 }
 

@@ -2,14 +2,9 @@
 
 #include "platform/base/decimal_text.h"
 #include "platform/base/failure.h"
+#include "platform/base/path_text.h"
 
 namespace {
-bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-
-bool IsFullPath(const std::wstring &folder) {
-  return folder.size() >= 3 && IsLetter(folder[0]) && folder[1] == L':' && folder[2] == L'\\';
-}
-
 // The first folder's name that Windows would shorten: one ending in a space or a dot ("." and ".."
 // name the folder itself and its parent); "" when there is none.
 std::wstring NameWindowsShortens(const std::wstring &folder) {
@@ -39,7 +34,7 @@ EFailure CannotInstallInto(const std::wstring &folder, const std::wstring &why) 
 } // namespace
 
 void CheckRunFolder(const std::wstring &folder) {
-  if (!IsFullPath(folder))
+  if (!StartsWithDriveRoot(folder))
     throw CannotInstallInto(folder, L"the game folder must be given in full, from its drive, such as "
                                     L"C:\\Games\\NHL 09.");
   if (const std::wstring name = NameWindowsShortens(folder); !name.empty())

@@ -4,6 +4,7 @@
 
 #include "install/payload_catalogue.h"
 #include "platform/base/decimal_text.h"
+#include "platform/base/path_text.h"
 
 namespace {
 std::span<const std::byte> BytesOf(const std::string &text) {
@@ -16,19 +17,14 @@ std::span<const std::byte> BytesOf(const std::string &text) {
 std::wstring Folded(std::wstring_view path) {
   std::wstring folded;
   for (wchar_t c : path) {
-    if (c >= L'a' && c <= L'z')
-      c = static_cast<wchar_t>(c - L'a' + L'A');
-    else if (c == L'/')
+    c = AsciiUpper(c);
+    if (c == L'/')
       c = L'\\';
     if (c == L'\\' && folded.size() > 1 && folded.back() == L'\\')
       continue;
     folded += c;
   }
   return folded;
-}
-
-std::wstring WithBackslash(const std::wstring &folder) {
-  return folder.ends_with(L'\\') ? folder : folder + L'\\';
 }
 
 constexpr int kMostDefaultNames = 999;

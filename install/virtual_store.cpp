@@ -1,11 +1,11 @@
 #include "install/virtual_store.h"
 
+#include "platform/base/path_text.h"
+
 #include <vector>
 
 std::wstring VirtualStorePathOf(const std::wstring &localAppData, const std::wstring &path) {
-  const bool onADrive = path.size() > 3 &&
-                        ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
-                        path[1] == L':' && path[2] == L'\\';
+  const bool onADrive = path.size() > 3 && StartsWithDriveRoot(path);
   if (localAppData.empty() || !onADrive)
     return L"";
   return localAppData + L"VirtualStore\\" + path.substr(3);

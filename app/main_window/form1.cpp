@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/main_window/win32_pictures.h"
+#include "app/program_facts.h"
 #include "app/resource_ids.h"
 #include "info/oaddonech.h"
 #include "install/game_folder.h"
@@ -31,10 +32,8 @@ RECT PrimaryWorkArea() {
   return monitor.rcWork;
 }
 
-SIZE WindowSizeAt(int dpi) {
-  return WindowSizeForClient(
-      {ScaleToDpi(kForm1Layout.clientWidth, dpi), ScaleToDpi(kForm1Layout.clientHeight, dpi)}, kStyle,
-      kExStyle, dpi);
+SIZE Form1SizeAt(int dpi) {
+  return WindowSizeAt(kForm1Layout.clientWidth, kForm1Layout.clientHeight, kStyle, kExStyle, dpi);
 }
 
 // The window's place centred on the primary monitor's work area, at the density's size.
@@ -66,7 +65,7 @@ TForm1::TForm1(TSystemServices &system, TWindowServices &windows, THostSystem ho
   // Made centred on the primary monitor, at the size and with the icons of its density, the
   // system's, and its controls made in place: at start-up nothing is laid out twice.
   const int systemDpi = SystemDpi();
-  const RECT place = CentredPlace(WindowSizeAt(systemDpi));
+  const RECT place = CentredPlace(Form1SizeAt(systemDpi));
   CreateNativeWindow(L"TForm1", kExStyle, kStyle, std::wstring(kForm1Layout.caption).c_str(), place.left,
                      place.top, place.right - place.left, place.bottom - place.top, nullptr,
                      TProgramIcons::AtSystemDensity());
@@ -74,7 +73,7 @@ TForm1::TForm1(TSystemServices &system, TWindowServices &windows, THostSystem ho
     throw EFailure(L"The main window could not be created");
   if (Dpi() != systemDpi) { // the primary monitor's density changed since the session began
     icons_.Apply(Handle(), Dpi());
-    const RECT scaled = CentredPlace(WindowSizeAt(Dpi()));
+    const RECT scaled = CentredPlace(Form1SizeAt(Dpi()));
     SetWindowPos(Handle(), nullptr, scaled.left, scaled.top, scaled.right - scaled.left,
                  scaled.bottom - scaled.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -176,7 +175,7 @@ void TForm1::ApplyFontAndPictures(int dpi) {
   closeGlyph_.Apply(BitBtn2, IDI_CLOSE_GLYPH, dpi);
 }
 
-std::optional<SIZE> TForm1::FixedWindowSize(int dpi) const { return WindowSizeAt(dpi); }
+std::optional<SIZE> TForm1::FixedWindowSize(int dpi) const { return Form1SizeAt(dpi); }
 
 void TForm1::DrawImage1(const DRAWITEMSTRUCT &item) const {
   const TUniqueMemoryDc dc(CreateCompatibleDC(item.hDC));

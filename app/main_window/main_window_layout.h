@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "package_settings.h"
 #include "platform/base/window_layout.h"
 
 // Control ids of the main window's children. They are stable: tools that drive the window
@@ -107,12 +106,3 @@ struct TForm1Layout {
 };
 
 extern const TForm1Layout kForm1Layout;
-
-// The application title: the caption of the generic failure report.
-inline constexpr std::wstring_view kApplicationTitle = L"InstallZarnik - Risters";
-
-// The release's version, a.b.c.d.
-inline constexpr std::wstring_view kPackageVersion = PACKAGE_VERSION_WIDE;
-
-// The package's add-ons web page, opened after an install; its host is the release's.
-inline constexpr std::wstring_view kAddonsWebPageUrl = PACKAGE_WEB_PAGE_URL;

@@ -5,24 +5,12 @@
 
 #include "app/main_window/image_scaling.h"
 #include "app/main_window/rle8_picture.h"
-
-namespace {
-// The resource's bytes, as they lie in the program's mapped image.
-std::span<const std::uint8_t> BitmapResource(int resourceId) {
-  const HMODULE module = GetModuleHandleW(nullptr);
-  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(resourceId), RT_BITMAP);
-  const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-  const void *bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes)
-    return {};
-  return {static_cast<const std::uint8_t *>(bytes), SizeofResource(module, found)};
-}
-} // namespace
+#include "platform/win32/files/win32_resource_bytes.h"
 
 TUniqueGdiObject LoadScaledBitmap(int resourceId, int width, int height) {
   // Decoded and scaled here: the system's loader takes a run-length picture through a device bitmap
   // and a copy back, several times as slow at start.
-  const auto picture = DecodeRle8Dib(BitmapResource(resourceId));
+  const auto picture = DecodeRle8Dib(ProgramResourceBytes(MAKEINTRESOURCEW(resourceId), RT_BITMAP));
   if (!picture || width <= 0 || height <= 0)
     return {};
   BITMAPINFO info{};

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-namespace {
-char UpperAscii(wchar_t c) { return static_cast<char>(c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c); }
+#include "platform/base/path_text.h"
 
+namespace {
 bool SameName(std::string_view stored, std::wstring_view wanted) {
   return stored.size() == wanted.size() &&
          std::equal(stored.begin(), stored.end(), wanted.begin(), [](char s, wchar_t w) {
-           return w < 0x80 && UpperAscii(static_cast<unsigned char>(s)) == UpperAscii(w);
+           return w < 0x80 && AsciiUpper(static_cast<unsigned char>(s)) == AsciiUpper(w);
          });
 }
 

@@ -21,6 +21,21 @@ TUniqueModule LoadSystemLibrary(const std::wstring &name, const TLibraryLoader &
 // the start nothing. Throws EFailure when the DLL or the function is missing.
 FARPROC SystemFunction(const wchar_t *library, const char *name);
 
+// An exported function as the type it has: the one cast from what GetProcAddress gives.
+template <typename TPointer> TPointer FunctionPointer(FARPROC function) {
+  return reinterpret_cast<TPointer>(reinterpret_cast<void *>(function));
+}
+
 template <typename TFunction> TFunction *SystemFunction(const wchar_t *library, const char *name) {
-  return reinterpret_cast<TFunction *>(reinterpret_cast<void *>(SystemFunction(library, name)));
+  return FunctionPointer<TFunction *>(SystemFunction(library, name));
+}
+
+// The function `name` of a module already loaded (ntdll, kernel32, user32, one that was loaded from
+// the system folder), or null when the module or the function is missing: for a function that older
+// systems lack. TPointer is its pointer type. Loads nothing; throws nothing.
+template <typename TPointer> TPointer LoadedFunction(HMODULE module, const char *name) {
+  return module ? FunctionPointer<TPointer>(GetProcAddress(module, name)) : nullptr;
+}
+template <typename TPointer> TPointer LoadedFunction(const wchar_t *module, const char *name) {
+  return LoadedFunction<TPointer>(GetModuleHandleW(module), name);
 }

@@ -3,15 +3,11 @@
 #include <windows.h>
 
 #include "platform/base/decimal_text.h"
+#include "platform/win32/base/win32_system_library.h"
 
 namespace {
 using TRtlGetVersion = LONG(WINAPI *)(OSVERSIONINFOW *);
 using TWineGetVersion = const char *(CDECL *)();
-
-template <typename TFunction> TFunction NtdllFunction(const char *name) {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll"); // always loaded, never unloaded
-  return ntdll ? reinterpret_cast<TFunction>(reinterpret_cast<void *>(GetProcAddress(ntdll, name))) : nullptr;
-}
 } // namespace
 
 // RtlGetVersion, unlike GetVersionEx, does not answer with the version that the manifest declares.
@@ -19,11 +15,11 @@ std::wstring SystemVersionText() {
   std::wstring text = L"Windows";
   OSVERSIONINFOW version{};
   version.dwOSVersionInfoSize = sizeof version;
-  if (const auto getVersion = NtdllFunction<TRtlGetVersion>("RtlGetVersion");
+  if (const auto getVersion = LoadedFunction<TRtlGetVersion>(L"ntdll.dll", "RtlGetVersion");
       getVersion && getVersion(&version) == 0)
     text += L' ' + DecimalText(version.dwMajorVersion) + L'.' + DecimalText(version.dwMinorVersion) + L'.' +
             DecimalText(version.dwBuildNumber);
-  if (const auto wineVersion = NtdllFunction<TWineGetVersion>("wine_get_version")) {
+  if (const auto wineVersion = LoadedFunction<TWineGetVersion>(L"ntdll.dll", "wine_get_version")) {
     text += L", Wine ";
     for (const char *c = wineVersion(); *c; ++c)
       text += static_cast<unsigned char>(*c);

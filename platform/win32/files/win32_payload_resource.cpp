@@ -10,6 +10,8 @@
 #include "platform/seams/program_resources.h"
 #include "platform/win32/base/win32_error_text.h"
 #include "platform/win32/base/win32_handles.h"
+#include "platform/win32/base/win32_system_library.h"
+#include "platform/win32/files/win32_resource_bytes.h"
 
 namespace {
 // ReadFile counts in DWORDs.
@@ -28,8 +30,7 @@ constexpr std::size_t kMaxRead = std::size_t{1} << 30;
 // folder, an object-manager link), the running image is not.
 bool IsFileOfImage(HANDLE file, HMODULE image) {
   using TAreMappedFilesTheSame = LONG(NTAPI *)(PVOID, PVOID);
-  const auto same = reinterpret_cast<TAreMappedFilesTheSame>(
-      reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtAreMappedFilesTheSame")));
+  const auto same = LoadedFunction<TAreMappedFilesTheSame>(L"ntdll.dll", "NtAreMappedFilesTheSame");
   const TUniqueKernelHandle mapping(CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr));
   const TUniqueView view(mapping ? MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 1) : nullptr);
   return same && view && same(image, view.Get()) == 0; // STATUS_SUCCESS
@@ -115,15 +116,11 @@ private:
 
 std::unique_ptr<TPayload> OpenPayloadResource(const std::wstring &name) {
   const HMODULE exe = GetModuleHandleW(nullptr);
-  const HRSRC resource = FindResourceW(exe, name.c_str(), RT_RCDATA);
-  const HGLOBAL loaded = resource ? LoadResource(exe, resource) : nullptr;
-  // Only an address: the resource's pages are not touched.
-  const void *data = loaded ? LockResource(loaded) : nullptr;
-  if (!data)
+  const std::span<const std::uint8_t> bytes = ProgramResourceBytes(name.c_str(), RT_RCDATA);
+  if (bytes.data() == nullptr)
     throw EFailure(L"Resource \"" + name + L"\" not found");
-  const std::uint64_t size = SizeofResource(exe, resource);
-  const auto rva = static_cast<std::uint64_t>(static_cast<const std::byte *>(data) -
-                                              reinterpret_cast<const std::byte *>(exe));
+  const std::uint64_t size = bytes.size();
+  const auto rva = static_cast<std::uint64_t>(bytes.data() - reinterpret_cast<const std::uint8_t *>(exe));
   const std::optional<std::uint64_t> offset = FileOffsetOf(exe, rva, size);
   if (!offset)
     FailRead(name, ERROR_BAD_EXE_FORMAT);
@@ -137,11 +134,9 @@ std::unique_ptr<TPayload> OpenPayloadResource(const std::wstring &name) {
 }
 
 std::optional<TDigest> RecordedPayloadDigest(const std::wstring &name) {
-  const HMODULE exe = GetModuleHandleW(nullptr);
-  const HRSRC resource = FindResourceW(exe, MAKEINTRESOURCEW(IDR_PAYLOAD_DIGESTS), RT_RCDATA);
-  const HGLOBAL loaded = resource ? LoadResource(exe, resource) : nullptr;
-  const auto *table = static_cast<const char *>(loaded ? LockResource(loaded) : nullptr);
-  if (!table)
+  const std::span<const std::uint8_t> table =
+      ProgramResourceBytes(MAKEINTRESOURCEW(IDR_PAYLOAD_DIGESTS), RT_RCDATA);
+  if (table.data() == nullptr)
     return std::nullopt;
-  return DigestInTable(std::string_view(table, SizeofResource(exe, resource)), name);
+  return DigestInTable(std::string_view(reinterpret_cast<const char *>(table.data()), table.size()), name);
 }

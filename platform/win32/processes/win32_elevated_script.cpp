@@ -46,7 +46,7 @@ public:
 
 private:
   template <typename TFunction> TFunction Function(const char *name) const {
-    return reinterpret_cast<TFunction>(reinterpret_cast<void *>(GetProcAddress(library_.Get(), name)));
+    return LoadedFunction<TFunction>(library_.Get(), name);
   }
 
   TUniqueModule library_;

@@ -1,5 +1,7 @@
 #include "platform/win32/trust/win32_user_access.h"
 
+#include "platform/base/path_text.h"
+
 #include "platform/win32/base/win32_handles.h"
 
 namespace {
@@ -11,8 +13,6 @@ DWORD OpenError(const std::wstring &path, DWORD access, DWORD flags) {
   return opened ? ERROR_SUCCESS : GetLastError();
 }
 
-// The folder with its separator, so that a drive's root stays a root.
-std::wstring FolderOf(const std::wstring &path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
 } // namespace
 
 TAccess AccessTo(const std::wstring &path) {

@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include "platform/win32/base/win32_late_bound.h"
+#include "platform/win32/base/win32_system_library.h"
 
 namespace {
 std::wstring &Title() {
@@ -21,8 +22,8 @@ const std::wstring &ApplicationTitle() { return Title(); }
 
 void RestrictDllSearchToSystemFolder() {
   // Looked up, not imported: Windows 7 has it only with its loader update.
-  const auto setDefaultDllDirectories = reinterpret_cast<TSetDefaultDllDirectories>(reinterpret_cast<void *>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+  const auto setDefaultDllDirectories =
+      LoadedFunction<TSetDefaultDllDirectories>(L"kernel32.dll", "SetDefaultDllDirectories");
   if (setDefaultDllDirectories)
     setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   SetDllDirectoryW(L""); // drops the current folder from the classic search order

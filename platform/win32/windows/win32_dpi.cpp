@@ -1,9 +1,11 @@
 #include "platform/win32/windows/win32_dpi.h"
 
+#include "platform/base/dpi_scale.h"
+#include "platform/win32/base/win32_system_library.h"
+
 namespace {
 template <typename TFunction> TFunction User32Function(const char *name) {
-  return reinterpret_cast<TFunction>(
-      reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+  return LoadedFunction<TFunction>(L"user32.dll", name);
 }
 
 using TGetDpiForWindow = UINT(WINAPI *)(HWND);
@@ -27,9 +29,9 @@ int SystemDpi() {
   return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
-SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD exStyle, int dpi) {
+SIZE WindowSizeAt(int designClientWidth, int designClientHeight, DWORD style, DWORD exStyle, int dpi) {
   static const auto adjustForDpi = User32Function<TAdjustWindowRectExForDpi>("AdjustWindowRectExForDpi");
-  RECT rect{0, 0, client.cx, client.cy};
+  RECT rect{0, 0, ScaleToDpi(designClientWidth, dpi), ScaleToDpi(designClientHeight, dpi)};
   if (adjustForDpi)
     adjustForDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(dpi));
   else

@@ -19,8 +19,9 @@ int DpiForWindow(HWND window);
 // The density of the primary monitor (the system density of a per-monitor aware process).
 int SystemDpi();
 
-// The window size that gives the client size at the density.
-SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD exStyle, int dpi);
+// The size of a window of these styles whose client area is the design's (at 96 DPI) scaled to the
+// density.
+SIZE WindowSizeAt(int designClientWidth, int designClientHeight, DWORD style, DWORD exStyle, int dpi);
 
 // The system's message font at the density: the font of the program's controls.
 TUniqueGdiObject CreateMessageFont(int dpi);

@@ -19,8 +19,7 @@ TTaskDialogIndirect TaskDialogFunction() {
   static const auto function = []() -> TTaskDialogIndirect {
     try {
       const HMODULE comctl = LoadSystemLibrary(L"comctl32.dll").Release();
-      return reinterpret_cast<TTaskDialogIndirect>(
-          reinterpret_cast<void *>(GetProcAddress(comctl, "TaskDialogIndirect")));
+      return LoadedFunction<TTaskDialogIndirect>(comctl, "TaskDialogIndirect");
     } catch (const EFailure &) {
       return nullptr; // the message box stands in
     }

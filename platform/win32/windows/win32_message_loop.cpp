@@ -1,6 +1,7 @@
 #include "platform/win32/windows/win32_message_loop.h"
 
 #include "platform/base/input_wake_mask.h"
+#include "platform/win32/base/win32_system_library.h"
 
 namespace {
 static_assert(kAllInputOfWindows7 == QS_ALLINPUT, "built for Windows 7: QS_ALLINPUT without touch");
@@ -8,8 +9,7 @@ static_assert(kAllInputOfWindows7 == QS_ALLINPUT, "built for Windows 7: QS_ALLIN
 // The version the system reports itself, which no compatibility setting of the program changes.
 TSystemVersion RunningVersion() {
   using TRtlGetVersion = LONG(WINAPI *)(OSVERSIONINFOW *);
-  const auto getVersion = reinterpret_cast<TRtlGetVersion>(
-      reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+  const auto getVersion = LoadedFunction<TRtlGetVersion>(L"ntdll.dll", "RtlGetVersion");
   OSVERSIONINFOW version{};
   version.dwOSVersionInfoSize = sizeof version;
   if (!getVersion || getVersion(&version) != 0)

@@ -32,8 +32,6 @@ void TWin32Window::CreateNativeWindow(const wchar_t *className, DWORD exStyle, D
     windowClass.hIconSm = icons.small;
     RegisterClassExW(&windowClass);
   }
-  style_ = style;
-  exStyle_ = exStyle;
   CreateWindowExW(exStyle, className, caption, style, x, y, width, height, owner, nullptr, instance, this);
 }
 
@@ -45,11 +43,6 @@ HWND TWin32Window::CreateControl(const wchar_t *className, const TControlLayout 
                          bounds.top, bounds.width, bounds.height, hwnd_,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), GetModuleHandleW(nullptr),
                          nullptr);
-}
-
-SIZE TWin32Window::ScaledWindowSize(int designClientWidth, int designClientHeight, int dpi) const {
-  return WindowSizeForClient({ScaleToDpi(designClientWidth, dpi), ScaleToDpi(designClientHeight, dpi)},
-                             style_, exStyle_, dpi);
 }
 
 void TWin32Window::PlaceControls(std::span<const TControlLayout *const> stackingOrder) const {

@@ -46,10 +46,6 @@ protected:
   // children made before it; null on failure.
   HWND CreateControl(const wchar_t *className, const TControlLayout &layout, DWORD style, DWORD exStyle = 0);
 
-  // The size of a window of the created styles whose client area is the design size, at the
-  // density.
-  SIZE ScaledWindowSize(int designClientWidth, int designClientHeight, int dpi) const;
-
   // Gives a child the focus; a window in the background gives it when it is activated again, as
   // SetFocus would activate it.
   void FocusControl(HWND control);
@@ -81,8 +77,6 @@ private:
   void OnSetFocus();
 
   HWND hwnd_ = nullptr;
-  DWORD style_ = 0;
-  DWORD exStyle_ = 0;
   int dpi_ = USER_DEFAULT_SCREEN_DPI;
   HWND focusWhenDeactivated_ = nullptr; // given the focus back when the window is active again
 };

@@ -103,9 +103,8 @@ TEST_F(MainWindowDensity, AnswersItsDesignSizeForANewDensity) {
   const DWORD style = static_cast<DWORD>(GetWindowLongW(Window(), GWL_STYLE)),
               exStyle = static_cast<DWORD>(GetWindowLongW(Window(), GWL_EXSTYLE));
   for (const int dpi : {96, 120, 144, 192, 288}) {
-    const SIZE expected = WindowSizeForClient(
-        {ScaleToDpi(kForm1Layout.clientWidth, dpi), ScaleToDpi(kForm1Layout.clientHeight, dpi)}, style,
-        exStyle, dpi);
+    const SIZE expected =
+        WindowSizeAt(kForm1Layout.clientWidth, kForm1Layout.clientHeight, style, exStyle, dpi);
     const SIZE size = AskedSize(dpi);
     EXPECT_EQ(size.cx, expected.cx) << dpi;
     EXPECT_EQ(size.cy, expected.cy) << dpi;
