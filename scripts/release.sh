@@ -137,7 +137,7 @@ if [ -n "$chain" ]; then
   echo "Signing time: $signing_time"
   echo "Time-stamped: $stamped"
 else
-  echo "Signed:       no (package.ini names no key; see README, Signing)"
+  echo "Signed:       no (package.ini names no key; see docs/package-makers.md, Signing)"
 fi
 echo "Screenshots:  ${shots:-none (scripts/release.sh --show takes them)}"
 echo "Payload:      $build/payload/payload-summary.txt"
