@@ -1,6 +1,8 @@
 # The files that the import script hands to the package's tools, read from its lines, for the trust
 # check to read their descriptors.
 
+include(${CMAKE_CURRENT_LIST_DIR}/text_lines.cmake)
+
 # package_script_files(SCRIPT OUT): OUT is the list of the paths, relative to the game folder and with
 # backslashes, that SCRIPT's genbhnhl, gfxpak and ImpBIG lines name, each once: every argument that is
 # not an option (/i, /r, /c), but for the name of the entry in "ImpBIG /i ARCHIVE ENTRY FILE". A path the check cannot follow within the game folder (absolute,
@@ -10,16 +12,7 @@ function(package_script_files script out)
   set(paths "")
   set(line_number 0)
   while(NOT text STREQUAL "")
-    math(EXPR line_number "${line_number} + 1")
-    string(FIND "${text}" "\n" end)
-    if(end EQUAL -1)
-      set(line "${text}")
-      set(text "")
-    else()
-      string(SUBSTRING "${text}" 0 ${end} line)
-      math(EXPR end "${end} + 1")
-      string(SUBSTRING "${text}" ${end} -1 text)
-    endif()
+    text_take_line(text line line_number)
     string(TOLOWER "${line}" lower)
     if(NOT lower MATCHES "^[ \t@]*(genbhnhl|gfxpak|impbig)(\\.exe)?([ \t]|\r?$)")
       continue()
