@@ -16,8 +16,15 @@ for name in "${payload[@]}"; do
   case $name in exhibition.*) documents_files+=("$name") ;; *) game_files+=("$name") ;; esac
 done
 
-# Installers of the exe's name still running in the prefix.
-running() { pgrep -fc "$(basename "$1")" || true; }
+# Installers of the exe's name still running in this test's prefix (another test run on the machine
+# may run the same builds in its own).
+running() {
+  local count=0 pid
+  for pid in $(pgrep -f "$(basename "$1")" || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && count=$((count + 1))
+  done
+  echo "$count"
+}
 clean_install() { rm -f "$GAME_DIR"/*.bat "$GAME_DIR"/*.exe "$GAME_DIR"/*.EXE "$GAME_DIR/db/db.viv" "$DOCUMENTS"/NHL09/*; touch "$GAME_DIR/nhl2009.exe"; }
 # silent_run APP LOG [SWITCH...]: a launcher's run, its exit code in EXIT_CODE and its log in LOG_TEXT.
 silent_run() {
