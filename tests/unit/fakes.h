@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cwctype>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -76,6 +77,26 @@ struct TFakeWorker {
   std::vector<TWorkerMessage> told; // what the installer sent, in order
   std::size_t placedAtGo = 0;       // the installer's own files in place when it said go
   int channelsOpen = 0;
+};
+
+// Messages of a channel waiting to be received, first in first out; nothing once all are taken, as
+// from a peer that has gone.
+class TQueuedMessages {
+public:
+  TQueuedMessages() = default;
+  explicit TQueuedMessages(std::vector<TWorkerMessage> messages)
+      : messages_(messages.begin(), messages.end()) {}
+  void Push(TWorkerMessage message) { messages_.push_back(std::move(message)); }
+  std::optional<TWorkerMessage> Next() {
+    if (messages_.empty())
+      return std::nullopt;
+    TWorkerMessage next = std::move(messages_.front());
+    messages_.pop_front();
+    return next;
+  }
+
+private:
+  std::deque<TWorkerMessage> messages_;
 };
 
 class TFakeSystem : public TSystemServices {
@@ -314,26 +335,20 @@ private:
       if (worker.goesSilent)
         return;
       if (message.kind == TWorkerMessageKind::kInstall) {
-        replies_.push_back({TWorkerMessageKind::kLog, L"judged " + message.text});
-        replies_.push_back(worker.stops.empty() ? TWorkerMessage{TWorkerMessageKind::kReady, L""}
-                                                : TWorkerMessage{TWorkerMessageKind::kStopped, worker.stops});
+        replies_.Push({TWorkerMessageKind::kLog, L"judged " + message.text});
+        replies_.Push(worker.stops.empty() ? TWorkerMessage{TWorkerMessageKind::kReady, L""}
+                                           : TWorkerMessage{TWorkerMessageKind::kStopped, worker.stops});
       } else if (message.kind == TWorkerMessageKind::kGo) {
         system_.worker.placedAtGo = system_.placed.size();
-        replies_.push_back(worker.fails.empty() ? TWorkerMessage{TWorkerMessageKind::kDone, L""}
-                                                : TWorkerMessage{TWorkerMessageKind::kFailed, worker.fails});
+        replies_.Push(worker.fails.empty() ? TWorkerMessage{TWorkerMessageKind::kDone, L""}
+                                           : TWorkerMessage{TWorkerMessageKind::kFailed, worker.fails});
       }
     }
-    std::optional<TWorkerMessage> Receive() override {
-      if (replies_.empty())
-        return std::nullopt;
-      TWorkerMessage next = replies_.front();
-      replies_.erase(replies_.begin());
-      return next;
-    }
+    std::optional<TWorkerMessage> Receive() override { return replies_.Next(); }
 
   private:
     TFakeSystem &system_;
-    std::vector<TWorkerMessage> replies_;
+    TQueuedMessages replies_;
   };
 
   // The tree as the descriptors, final paths, drive and files here tell it.

@@ -14,17 +14,11 @@ class TScriptedInstaller : public TWorkerChannel {
 public:
   explicit TScriptedInstaller(std::vector<TWorkerMessage> says) : says_(std::move(says)) {}
   void Send(const TWorkerMessage &message) override { heard.push_back(message); }
-  std::optional<TWorkerMessage> Receive() override {
-    if (says_.empty())
-      return std::nullopt;
-    TWorkerMessage next = says_.front();
-    says_.erase(says_.begin());
-    return next;
-  }
+  std::optional<TWorkerMessage> Receive() override { return says_.Next(); }
   std::vector<TWorkerMessage> heard;
 
 private:
-  std::vector<TWorkerMessage> says_;
+  TQueuedMessages says_;
 };
 
 const TWorkerMessage kInstall{TWorkerMessageKind::kInstall, kGame};
