@@ -22,6 +22,16 @@ EFailure StartNormally(const std::wstring &gameFolder) {
                   L"not act in such a folder. Please start the installer normally, not as administrator.");
 }
 
+// Documents\NHL09 is the player's: the player's own programs may put a link there that leads an
+// administrator's write anywhere.
+EFailure DocumentsNotAsAdministrator(const std::wstring &gameFolder) {
+  return EFailure(L"Unable to install into \"" + gameFolder +
+                  L"\": the installer runs with an administrator's rights, which must not write the "
+                  L"add-ons' files in your Documents folder, where your own programs can change what it "
+                  L"finds. Please start the installer normally, not as administrator: it then asks for an "
+                  L"administrator's rights for the game folder alone.");
+}
+
 EFailure NoPlayer() {
   return EFailure(L"Unable to install: the installer runs as the system's own account, which has no "
                   L"Documents folder for the game. Please start it as the player who plays the game.");
@@ -37,14 +47,13 @@ TInstallRights DecideInstallRights(THostSystem host, const std::wstring &gameFol
     throw NoPlayer();
   auto tree = std::make_unique<TJudgedGameTree>(system.HoldGameTree(gameFolder), gameFolder);
   const bool closed = tree->OnlyAdministratorsCanChange();
-  TInstallRights rights{.elevated = token == TOwnToken::kElevatedWithLinkedToken,
-                        .gameFolder = tree->Folder()};
+  TInstallRights rights{.gameFolder = tree->Folder()};
+  if (token == TOwnToken::kElevatedWithLinkedToken)
+    throw closed ? DocumentsNotAsAdministrator(rights.gameFolder) : StartNormally(rights.gameFolder);
   if (closed && token == TOwnToken::kLimited)
     rights.worker = true;
   else if (closed)
     rights.gameFiles = TFileActor::InstallerForAdministrators;
-  else if (token == TOwnToken::kElevatedWithLinkedToken)
-    throw StartNormally(rights.gameFolder);
   rights.tree = std::move(tree);
   return rights;
 }

@@ -18,9 +18,6 @@ struct TInstallRights {
   // again through the prompt; otherwise this program writes them and starts it.
   bool worker = false;
   TFileActor gameFiles = TFileActor::Installer; // how this program makes them when it writes them
-  // The program runs elevated above the player's desktop: the browser would start elevated too, so
-  // the page's address is shown instead.
-  bool elevated = false;
   std::wstring gameFolder; // where the game folder's files go and the script starts: the one checked
   std::unique_ptr<TJudgedGameTree> tree{}; // on Windows, held as checked until the script has started
 };
@@ -29,13 +26,14 @@ struct TInstallRights {
 // all, and nothing is asked. On Windows, by this program's own token and whether only administrators
 // can change the game's tree (closed) or others can too (open):
 //
-//   token                         closed tree                     open tree
-//   limited (the player's)        the worker, through the prompt  this program
-//   elevated, with a linked one   this program, for administrators  stopped: start it normally
+//   token                         closed tree                       open tree
+//   limited (the player's)        the worker, through the prompt    this program
+//   elevated, with a linked one   stopped: start it normally        stopped: start it normally
 //   elevated, without one         this program, for administrators  this program
-//   SYSTEM                        stopped: no player               stopped: no player
+//   SYSTEM                        stopped: no player                stopped: no player
 //
-// The Documents files are always this program's. Throws EFailure with the report of a stop.
+// The Documents files are always this program's, so never an administrator's above the player's own
+// rights: the player's programs can change that folder. Throws EFailure with the report of a stop.
 TInstallRights DecideInstallRights(THostSystem host, const std::wstring &gameFolder, TSystemServices &system);
 
 // Before the first write, when this program writes the game folder's files in a tree that others

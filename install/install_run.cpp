@@ -65,20 +65,6 @@ TRunFiles FilesToInstall(const TInstallForm &form, const std::wstring &gameFolde
   return files;
 }
 
-// An elevated program would start the browser elevated: the player gets the address to copy.
-void OpenWebPage(const std::wstring &url, const TInstallRights &rights, TSystemServices &system,
-                 TWindowServices &windows, TWindowHandle owner) {
-  if (!rights.elevated) {
-    system.OpenUrl(url);
-    return;
-  }
-  // A message box's text copies with Ctrl+C.
-  windows.MessageDlg(owner, L"Zarnik Addons",
-                     L"The add-ons page is not opened by an installer that runs as administrator, as the "
-                     L"browser would run so too. Its address is:\r\n\r\n" +
-                         url + L"\r\n\r\nPress Ctrl+C to copy this text.");
-}
-
 void LogRights(const TInstallRights &rights, THostSystem host, TRunLog &log) {
   if (host == THostSystem::kWine) {
     log.Add(L"Under Wine: the installer's own rights for every step; the game tree's trust is not asked");
@@ -233,7 +219,7 @@ TRunOutcome RunSteps(const TInstallForm &form, TSystemServices &system, TWindowS
   windows.MessageDlg(form.Handle, L"Thank you", L"Thanks for Addons install - Zarnik Addons");
   if (host == THostSystem::kWindows) // Wine virtualizes no program
     ReportVirtualStoreCopies(files.gameFiles, system, windows, form.Handle);
-  OpenWebPage(webPageUrl, rights, system, windows, form.Handle);
+  system.OpenUrl(webPageUrl);
   return TRunOutcome::kInstalled;
 }
 } // namespace

@@ -19,7 +19,7 @@ enum class THostSystem {
 // program runs as whoever started it, and only the part that needs those rights runs elevated.
 enum class TOwnToken {
   kLimited,                 // a standard user's, or an administrator's filtered one: the player's own
-  kElevatedWithLinkedToken, // "Run as administrator", or an elevated launcher: no player below it
+  kElevatedWithLinkedToken, // "Run as administrator", or an elevated launcher: above the player's own
   kFullWithoutLinkedToken,  // UAC off, or the built-in Administrator: the player's own, unfiltered
   kSystem,                  // a service's: no player at all
 };

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The installer built to take Windows' way (the tests' InstallZarnikWindowsWay) in a plain prefix, as
 # a player's Wine is. Wine's own token is elevated with a linked one, as that of an installer started
-# "as administrator" on Windows: there is no player below it to act for, and Wine's game tree is one
+# "as administrator" on Windows: an administrator's rights above the player's, and Wine's game tree is one
 # that others can change, so the run stops before the first write and asks to start the installer
 # normally. The shipped installer tells Wine and installs (happy_path.sh).
 . "$(dirname "$0")/lib/e2e.sh"

@@ -5,7 +5,7 @@
 # worker, this program started again through "runas", which ends with the run; elsewhere, and under
 # Wine's own way, no worker starts. A declined prompt writes nothing.
 . "$(dirname "$0")/lib/e2e.sh"
-: "${E2E_PLAYER_CLOSED_APP:?}" "${E2E_PLAYER_DECLINED_APP:?}" "${E2E_PLAYER_APP:?}" "${E2E_ELEVATED_CLOSED_APP:?}"
+: "${E2E_PLAYER_CLOSED_APP:?}" "${E2E_PLAYER_DECLINED_APP:?}" "${E2E_PLAYER_APP:?}" "${E2E_ELEVATED_CLOSED_APP:?}" "${E2E_FULL_CLOSED_APP:?}"
 e2e_begin worker-way
 make_game_folder with-db
 register_game "$GAME_FOLDER\\nhl2009.exe"
@@ -122,11 +122,22 @@ check_installed "${payload[@]}"
 grep -q '^Elevated:' <<<"$LOG_TEXT" && fail "a worker took part in an open tree"
 check_unattended_import "$C_DRIVE/open.log"
 
-# Started as administrator into a closed tree: its own worker, in the one process.
+# Started as administrator above the player's own token into a closed tree: stopped before the first
+# write, as the player's Documents are not an administrator's to write.
 clean_install
 silent_run "$E2E_ELEVATED_CLOSED_APP" elevated.log
-check_eq "exit code elevated into a closed tree" 0 "$EXIT_CODE"
-check_installed "${payload[@]}"
+check_eq "exit code elevated into a closed tree" 7 "$EXIT_CODE"
+check_not_installed "${payload[@]}"
 grep -q '^Elevated:' <<<"$LOG_TEXT" && fail "an elevated installer started a worker"
+tail -n 1 <<<"$LOG_TEXT" | grep -q "runs with an administrator's rights, which must not write the add-ons' files in your Documents folder.*Nothing was installed\.$" ||
+  fail "the elevated run's log lacks its reason: $(tail -n 1 <<<"$LOG_TEXT")"
+
+# An administrator's with UAC off, whose own rights those are, into a closed tree: no worker, every
+# file in the one process, the game folder's for administrators.
+clean_install
+silent_run "$E2E_FULL_CLOSED_APP" full.log
+check_eq "exit code with UAC off into a closed tree" 0 "$EXIT_CODE"
+check_installed "${payload[@]}"
+grep -q '^Elevated:' <<<"$LOG_TEXT" && fail "an installer with UAC off started a worker"
 grep -q "^File db.viv: .*for administrators only: replaced$" <<<"$LOG_TEXT" || fail "db.viv not made for administrators"
-check_unattended_import "$C_DRIVE/elevated.log"
+check_unattended_import "$C_DRIVE/full.log"

@@ -201,7 +201,6 @@ struct TRightsCase {
   const wchar_t *report = nullptr; // its start; nullptr: installed
   bool byWorker = false;           // the game folder's files and the script went through the worker
   TFileActor gameFiles = TFileActor::Installer; // else how this program made them
-  bool page = true;                             // the page opened; false: a box gives its address
 };
 
 // Who writes each file and starts the script, or which report stops the run before anything is
@@ -219,6 +218,9 @@ TEST_F(InstallRunTest, WhoDoesEachStepByHostTokenPromptAndTree) {
       L"installer needs an administrator's rights";
   const wchar_t *const kStartNormally = L"Unable to install into \"D:\\Games\\NHL 09\": users other than "
                                         L"administrators can change this folder, and the installer runs";
+  const wchar_t *const kAsAdministrator =
+      L"Unable to install into \"D:\\Games\\NHL 09\": the installer runs with an administrator's rights, "
+      L"which must not write the add-ons' files in your Documents folder";
   const wchar_t *const kNoPlayer = L"Unable to install: the installer runs as the system's own account";
   const std::wstring kNoGame =
       L"Unable to install into \"D:\\Games\\NHL 09\": the installer's elevated part found no game";
@@ -239,9 +241,10 @@ TEST_F(InstallRunTest, WhoDoesEachStepByHostTokenPromptAndTree) {
        kFolderClosed},
       {"limited, open tree, an undeletable db.viv", kWindows, kLimited, kUndeletableDb, false, L"",
        kDbClosed},
-      // Started elevated: no player below it to act for.
+      // Started as administrator above the player's own token: the player's Documents are not its to
+      // write, nor an open tree.
       {"elevated with a linked token, closed tree", kWindows, kElevatedWithLinkedToken, kTrusted, false, L"",
-       nullptr, false, kForAdministrators, false},
+       kAsAdministrator},
       {"elevated with a linked token, open tree", kWindows, kElevatedWithLinkedToken, kOpen, false, L"",
        kStartNormally},
       {"UAC off, closed tree", kWindows, kFullWithoutLinkedToken, kTrusted, false, L"", nullptr, false,
@@ -292,15 +295,8 @@ TEST_F(InstallRunTest, WhoDoesEachStepByHostTokenPromptAndTree) {
             << c.row << ": " << testing::PrintToString(path);
       EXPECT_THAT(fresh.calls, testing::Contains(kStartAsUser)) << c.row;
     }
-    if (c.page) {
-      EXPECT_EQ(fresh.calls.back(), L"open url " + kUrl) << c.row;
-      EXPECT_EQ(quiet.messages.size(), 1u) << c.row;
-    } else {
-      EXPECT_FALSE(fresh.calls.back().starts_with(L"open url")) << c.row << ": the page opened elevated";
-      ASSERT_EQ(quiet.messages.size(), 2u) << c.row;
-      EXPECT_NE(quiet.messages[1].text.find(L"\r\n" + kUrl + L"\r\n"), std::wstring::npos)
-          << c.row << ": no address to copy";
-    }
+    EXPECT_EQ(fresh.calls.back(), L"open url " + kUrl) << c.row;
+    EXPECT_EQ(quiet.messages.size(), 1u) << c.row;
   }
 }
 
