@@ -4,6 +4,8 @@
 #   start-up      CreateProcess until the window shows and answers a message (WM_NULL)
 #   end to end    CreateProcess, start-up, the install button pressed at once, until the catalogue's
 #                 last file has its full size and the window answers again: the user's whole wait
+#   after click   the install button pressed until that end: what the run itself takes, and on
+#                 Windows' way what the elevated worker's start adds to it
 #   unanswered    the longest wait of a message (sent every 2 ms) before every file was written
 #   memory        the peak working set at the end of that run
 #   size          the exe less its payload
@@ -331,8 +333,14 @@ finish_report() {
 }
 
 # windows_way NAME EXE: end_to_end of Windows' way through the worker; should a run stop at a report
-# before the first write, the checks up to there are what it measures.
-windows_way() { end_to_end "$1" "$2" "$MAIN_CAPTION" "$OK_ID" 0 "$REPORT_CAPTION"; }
+# before the first write, the checks up to there are what it measures, and the goals count it missed.
+# In short mode such a run is broken: the worker's path wrote nothing.
+windows_way() {
+  end_to_end "$1" "$2" "$MAIN_CAPTION" "$OK_ID" 0 "$REPORT_CAPTION"
+  if [ "$mode" = short ] && tail -n 1 "$results/$1.e2e" | grep -q 'stopped=1'; then
+    broken "Windows' way stopped at its report before the first write: the worker wrote nothing"
+  fi
+}
 
 # copy_floor NAME BUILD: the system's copy of the same files into a fresh folder on the same drive.
 copy_floor() {
@@ -419,15 +427,23 @@ done
 
 # The table ---------------------------------------------------------------------------------------------
 
+# median: the median of the numbers on its input, one a line.
+median() {
+  sort -n | awk '{ v[NR] = $1 }
+    END { if (NR == 0) exit 1; printf "%.1f\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 # field NAME FILE...: the median of NAME=value over the files' lines.
 field() {
   name=$1
   shift
-  cat "$@" | sed -n "s/.*\\b$name=\\([0-9.]*\\).*/\\1/p" | sort -n | awk '{ v[NR] = $1 }
-    END { if (NR == 0) exit 1; printf "%.1f\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  cat "$@" | sed -n "s/.*\\b$name=\\([0-9.]*\\).*/\\1/p" | median
 }
 # largest NAME FILE
 largest() { sed -n "s/.*\\b$1=\\([0-9.]*\\).*/\\1/p" "$2" | sort -n | tail -n 1; }
+# after_click FILE: the median over its runs of the time from the press to the end.
+after_click() {
+  sed -n 's/.*\bpressed_ms=\([0-9.]*\).*\bend_to_end_ms=\([0-9.]*\).*/\2 \1/p' "$1" | awk '{ print $1 - $2 }' | median
+}
 calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 row() { printf '%-50s %12s %12s %12s %12s %20s\n' "$@"; }
 ms() { calc '%.0f ms' "$1"; }
@@ -451,6 +467,7 @@ value() {
   start) field answering_ms "$results/$2.$3.start" ;;
   e2e) field end_to_end_ms "$results/$2.$3.e2e" ;;
   unanswered) largest longest_writing_ms "$results/$2.$3.e2e" ;;
+  click) after_click "$results/$2.$3.e2e" ;;
   peak) field peak_working_set "$results/$2.$3.e2e" ;;
   esac
 }
@@ -490,10 +507,15 @@ for payload in $payloads; do
 done
 [ "$mode" = full ] && row "end to end, 256 MiB, digest check off" "$(ms "$(value e2e large unchecked)")" "" "" "" ""
 for payload in $payloads; do
+  row "after the click, $(label "$payload")" "$(ms "$(value click "$payload" ours)")" "" "" "" ""
+  row "  Windows' way, the worker's start included" "$(ms "$(value click "$payload" windows)")" "" "" "" ""
+done
+for payload in $payloads; do
   row "plain copy, $(label $payload)" "" "" "" "" "$(ms "$(field copy_ms "$results/$payload.copy")")"
 done
 for payload in $payloads; do
   measure_row "longest unanswered while writing" unanswered "$payload" ms ""
+  row "  Windows' way" "$(ms "$(value unanswered "$payload" windows)")" "" "" "" ""
 done
 for payload in $payloads; do
   floor_cell=
@@ -553,16 +575,18 @@ done
 for payload in $payloads; do
   goal "start-up-$(label_word $payload)-vs-empty-window" "$(calc '%.4f' "$(value start $payload ours) / $floor_ms")" \
     '<=' 1.3 ratio
+  # The manifest's common controls 6 are part of both: what is left is the program's own window.
   goal "start-up-$(label_word $payload)-vs-empty-window-with-manifest" \
-    "$(calc '%.4f' "$(value start $payload ours) / $floor_manifest_ms")" '<=' 1.3 ratio
+    "$(calc '%.4f' "$(value start $payload ours) / $floor_manifest_ms")" '<=' 1.1 ratio
 done
 for payload in $payloads; do
   for flavour in $flavours; do
     goal "end-to-end-$(label_word $payload)-vs-peer-$flavour" "$(value e2e $payload ours)" '<=' \
       "$(value e2e $payload $flavour)" ms
-    # A run that stopped at its report did not write: no figure to judge.
+    # A run that stopped at its report did not write: the worker's path did not reach its end.
     if [ -n "$(stop_mark "$payload")" ]; then
-      echo "goal end-to-end-$(label_word $payload)-windows-way-vs-peer-$flavour: not judged (stopped under Wine)"
+      echo "goal end-to-end-$(label_word $payload)-windows-way-vs-peer-$flavour: missed (stopped at its report)"
+      missed=$((missed + 1))
     else
       goal "end-to-end-$(label_word $payload)-windows-way-vs-peer-$flavour" "$(value e2e $payload windows)" '<=' \
         "$(value e2e $payload $flavour)" ms
@@ -571,6 +595,8 @@ for payload in $payloads; do
 done
 for payload in $payloads; do
   goal "unanswered-writing-$(label_word $payload)" "$(value unanswered $payload ours)" '<=' 50 ms
+  # The worker's start and its writing keep off the window's thread.
+  goal "unanswered-writing-$(label_word $payload)-windows-way" "$(value unanswered $payload windows)" '<=' 50 ms
 done
 # Memory flat in the payload: the 256 MiB run's peak working set above the sample run's (medians of
 # the end-to-end runs) by at most 1% of what the payload grew; a copy through the mapped image grows by

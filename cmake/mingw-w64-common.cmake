@@ -33,8 +33,9 @@ endforeach()
 
 # A release exe is built for size: its work is waiting for the disk and the user, and it carries no
 # symbol table, no debug information of the static runtime and no function that nothing calls.
-# Cached here, as CMake would append its -O3 to an initial value.
-foreach(lang C CXX)
-  set(CMAKE_${lang}_FLAGS_RELEASE "-Os -DNDEBUG -ffunction-sections -fdata-sections" CACHE STRING "")
-endforeach()
+# Nothing asks a type at run time (no dynamic_cast or typeid), so no class carries its name and type
+# record for it: 8 KB. Exceptions keep theirs. Cached here, as CMake would append its -O3 to an
+# initial value.
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG -ffunction-sections -fdata-sections" CACHE STRING "")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG -ffunction-sections -fdata-sections -fno-rtti" CACHE STRING "")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s -Wl,--gc-sections")
