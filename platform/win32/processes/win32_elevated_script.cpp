@@ -55,7 +55,7 @@ private:
 };
 
 // System32 and the Windows folder; "" when the system does not tell.
-std::wstring FolderOf(UINT(WINAPI *ask)(LPWSTR, UINT)) {
+std::wstring FolderTheSystemNames(UINT(WINAPI *ask)(LPWSTR, UINT)) {
   wchar_t buffer[MAX_PATH];
   const UINT length = ask(buffer, MAX_PATH);
   if (length == 0 || length >= MAX_PATH)
@@ -63,9 +63,9 @@ std::wstring FolderOf(UINT(WINAPI *ask)(LPWSTR, UINT)) {
   return std::wstring(buffer, length);
 }
 
-std::wstring SystemFolder() { return FolderOf(GetSystemDirectoryW); }
+std::wstring SystemFolder() { return FolderTheSystemNames(GetSystemDirectoryW); }
 // The system's, not a user's own under Terminal Services as GetWindowsDirectoryW may give.
-std::wstring WindowsFolder() { return FolderOf(GetSystemWindowsDirectoryW); }
+std::wstring WindowsFolder() { return FolderTheSystemNames(GetSystemWindowsDirectoryW); }
 
 // Has the system's cmd run the script and nothing else: /d skips the AutoRun commands of the
 // registry (the user's among them), and /v:off the user's delayed expansion. The script goes by its
