@@ -39,9 +39,11 @@ endforeach()
 # record for it: 8 KB. Exceptions keep theirs. Under C++20 each object instantiates std::wstring's
 # members itself (the runtime declares them extern up to C++17 only); GCC's local copies of them, with
 # parameters split (ipa-sra) or as one body for each constructor and destructor per object (declone),
-# are no COMDAT the linker can fold: without both, 24 KB (x86_64) and 16 KB (i686) less. Cached here,
-# as CMake would append its -O3 to an initial value.
-set(size_flags "-Os -DNDEBUG -fdata-sections -fno-ipa-sra")
+# are no COMDAT the linker can fold: without both, 24 KB (x86_64) and 16 KB (i686) less. Functions
+# declared inline (the runtime's, mostly) are copied into their callers only when small
+# (-finline-limit): 1.1 to 1.4 KB of code less; the hashing's code is the same. Cached here, as
+# CMake would append its -O3 to an initial value.
+set(size_flags "-Os -DNDEBUG -fdata-sections -fno-ipa-sra -finline-limit=10")
 set(CMAKE_C_FLAGS_RELEASE "${size_flags}" CACHE STRING "")
 set(CMAKE_CXX_FLAGS_RELEASE "${size_flags} -fno-declone-ctor-dtor -fno-rtti" CACHE STRING "")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s -Wl,--gc-sections")
