@@ -41,7 +41,7 @@ endforeach()
 # parameters split (ipa-sra) or as one body for each constructor and destructor per object (declone),
 # are no COMDAT the linker can fold: without both, 24 KB (x86_64) and 16 KB (i686) less. Functions
 # declared inline (the runtime's, mostly) are copied into their callers only when small
-# (-finline-limit): 1.1 to 1.4 KB of code less; the hashing's code is the same. Cached here, as
+# (-finline-limit): 1.1 to 1.4 KB of code less; the hash rounds' code is the same. Cached here, as
 # CMake would append its -O3 to an initial value.
 set(size_flags "-Os -DNDEBUG -fdata-sections -fno-ipa-sra -finline-limit=10")
 set(CMAKE_C_FLAGS_RELEASE "${size_flags}" CACHE STRING "")
