@@ -32,10 +32,18 @@ endforeach()
 # windres writes no time into resources, and Debian's ar makes deterministic archives by default.
 
 # A release exe is built for size: its work is waiting for the disk and the user, and it carries no
-# symbol table, no debug information of the static runtime and no function that nothing calls.
+# symbol table, no debug information of the static runtime and no data that nothing uses. Its
+# functions share their object's code section: the assembler pads each COFF section to 16 bytes
+# (x86_64) or 4 (i686), which costs more than the few functions an object holds and nothing calls.
 # Nothing asks a type at run time (no dynamic_cast or typeid), so no class carries its name and type
-# record for it: 8 KB. Exceptions keep theirs. Cached here, as CMake would append its -O3 to an
-# initial value.
-set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG -ffunction-sections -fdata-sections" CACHE STRING "")
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG -ffunction-sections -fdata-sections -fno-rtti" CACHE STRING "")
+# record for it: 8 KB. Exceptions keep theirs. Under C++20 each object instantiates std::wstring's
+# members itself (the runtime declares them extern up to C++17 only); GCC's local copies of them, with
+# parameters split (ipa-sra) or as one body for each constructor and destructor per object (declone),
+# are no COMDAT the linker can fold: without both, 24 KB (x86_64) and 16 KB (i686) less. Functions
+# declared inline (the runtime's, mostly) are copied into their callers only when small
+# (-finline-limit): 1.1 to 1.4 KB of code less; the hash rounds' code is the same. Cached here, as
+# CMake would append its -O3 to an initial value.
+set(size_flags "-Os -DNDEBUG -fdata-sections -fno-ipa-sra -finline-limit=10")
+set(CMAKE_C_FLAGS_RELEASE "${size_flags}" CACHE STRING "")
+set(CMAKE_CXX_FLAGS_RELEASE "${size_flags} -fno-declone-ctor-dtor -fno-rtti" CACHE STRING "")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s -Wl,--gc-sections")
